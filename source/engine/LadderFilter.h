@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DspMath.h"
+#include "EngineTypes.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace brixolan
+{
+
+// Zero-delay-feedback 4-pole ladder with its saturation at the ladder's
+// input. The owner sets the sample rate and clears the states.
+struct LadderFilter
+{
+    float sampleRate = 48000.0f;
+    float g = 0.1f;
+    float G = 0.09f;
+    float k = 0.0f;
+    float driveGain = 1.0f;
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    int32_t mode = static_cast<int32_t> (FilterMode::Lp24);
+
+    void setParams (float cutoff, float resonance, float drive, int32_t newMode) noexcept
+    {
+        float fc = cutoff > 16.0f ? cutoff : 16.0f; // NaN becomes 16
+        const float maxCutoff = 0.45f * sampleRate;
+        if (fc > maxCutoff)
+            fc = maxCutoff;
+
+        g = std::tan (fc * 3.1415927f / sampleRate);
+        G = g / (g + 1.0f);
+
+        if (! (resonance >= 0.0f))
+            resonance = 0.0f;
+        if (resonance > 1.0f)
+            resonance = 1.0f;
+        k = resonance * 4.0f * 0.98f;
+
+        driveGain = drive * 6.0f + 1.0f;
+        mode = newMode;
+    }
+
+    float process (float x) noexcept
+    {
+        const float h = 1.0f / (1.0f + g);
+        const float G2 = G * G;
+        const float G3 = G2 * G;
+        const float G4 = G3 * G;
+        const float S = G3 * h * s1 + G2 * h * s2 + G * h * s3 + h * s4;
+        const float u = x * driveGain;
+
+        const bool lowPass = mode == static_cast<int32_t> (FilterMode::Lp24)
+                          || mode == static_cast<int32_t> (FilterMode::Lp12);
+        const float c = lowPass ? 1.0f + 0.5f * k : 1.0f;
+        const float cu = c * u;
+        const float a = cu - k * (G4 * cu + S) / (1.0f + k * G4);
+        const float t = fastTanh (a);
+
+        const float y1 = stage (t, s1);
+        const float y2 = stage (y1, s2);
+        const float y3 = stage (y2, s3);
+        const float y4 = stage (y3, s4);
+
+        float out;
+        switch (static_cast<FilterMode> (mode))
+        {
+            case FilterMode::Lp12: out = y2; break;
+            case FilterMode::Bp12: out = 2.0f * (y1 - y2); break;
+            case FilterMode::Hp24: out = t - 4.0f * y1 + 6.0f * y2 - 4.0f * y3 + y4; break;
+            case FilterMode::Lp24:
+            default:               out = y4; break;
+        }
+
+        return out / std::sqrt (driveGain);
+    }
+
+private:
+    float stage (float in, float& s) const noexcept
+    {
+        const float v = (in - s) * G;
+        const float y = s + v;
+        s = y + v;
+        return y;
+    }
+};
+
+} // namespace brixolan
