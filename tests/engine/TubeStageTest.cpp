@@ -1,0 +1,199 @@
+#include "TubeStage.h"
+
+#include "ScopedFlushDenormals.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace brixolan
+{
+namespace
+{
+
+using test::makeNoise;
+using test::makeSine;
+using test::peakOf;
+using test::renderBlocks;
+using test::rms;
+
+constexpr double sampleRate = 48000.0;
+
+struct TubeSettings
+{
+    float drive, bias, warmth;
+};
+
+class TubeMixZero : public ::testing::TestWithParam<TubeSettings> {};
+
+TEST_P (TubeMixZero, PassesTheInputBitExactly)
+{
+    test::ScopedFlushDenormals ftz;
+    const auto s = GetParam();
+
+    TubeStage tube;
+    tube.prepare (sampleRate);
+
+    const auto inLeft = makeSine (220.0, sampleRate, 9600, 1.5f);
+    const auto inRight = makeNoise (9600, 0.8f);
+    auto left = inLeft;
+    auto right = inRight;
+
+    for (int32_t start = 0; start < 9600; start += 480)
+    {
+        tube.setParams (s.drive, s.bias, s.warmth, 0.0f);
+        tube.process (left.data() + start, right.data() + start, 480);
+    }
+
+    EXPECT_EQ (0, std::memcmp (left.data(), inLeft.data(), left.size() * sizeof (float)));
+    EXPECT_EQ (0, std::memcmp (right.data(), inRight.data(), right.size() * sizeof (float)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, TubeMixZero,
+                          ::testing::Values (TubeSettings { 0.0f, 0.0f, 0.0f },
+                                             TubeSettings { 1.0f, 1.0f, 1.0f },
+                                             TubeSettings { 0.3f, 0.2f, 0.5f }));
+
+TEST (TubeStage, NeutralSettingsPassSmallSignalsNearlyUnchanged)
+{
+    test::ScopedFlushDenormals ftz;
+
+    TubeStage tube;
+    tube.prepare (sampleRate);
+    tube.setParams (0.0f, 0.0f, 0.0f, 1.0f);
+
+    for (double frequency : { 50.0, 300.0, 1000.0 })
+    {
+        tube.reset();
+        const auto in = makeSine (frequency, sampleRate, 48000, 0.01f);
+        auto left = in;
+        auto right = in;
+        renderBlocks (tube, left, right);
+
+        const double gain = rms (left, 24000, 48000) / rms (in, 24000, 48000);
+        EXPECT_NEAR (gain, 1.0, 0.03) << frequency << " Hz";
+        EXPECT_EQ (left, right);
+    }
+}
+
+TEST (TubeStage, BiasAddsEvenHarmonics)
+{
+    test::ScopedFlushDenormals ftz;
+
+    // Second harmonic relative to the fundamental of a driven 200 Hz sine.
+    const auto secondHarmonic = [] (float bias)
+    {
+        TubeStage tube;
+        tube.prepare (sampleRate);
+        tube.setParams (0.6f, bias, 0.0f, 1.0f);
+
+        auto left = makeSine (200.0, sampleRate, 48000, 0.5f);
+        auto right = left;
+        renderBlocks (tube, left, right);
+        return test::toneAmplitude (left, 400.0, sampleRate, 24000, 48000)
+             / test::toneAmplitude (left, 200.0, sampleRate, 24000, 48000);
+    };
+
+    EXPECT_LT (secondHarmonic (0.0f), 1.0e-4);
+    EXPECT_GT (secondHarmonic (1.0f), 0.02);
+}
+
+TEST (TubeStage, ShaperFollowsTheSoftenedLowerBranchBelowTheBias)
+{
+    const float b = 0.35f;
+    EXPECT_EQ (TubeStage::shape (0.0f, b), 0.0f);
+
+    for (float a : { -0.4f, -1.0f, -3.0f })
+    {
+        const float upper = fastTanh (a + b) - fastTanh (b);
+        EXPECT_FLOAT_EQ (TubeStage::shape (a, b), (1.0f - 0.6f * b) * upper + 0.05f * b * (b + a)) << a;
+    }
+
+    // Above the zero point the plain curve applies.
+    EXPECT_FLOAT_EQ (TubeStage::shape (-0.2f, b), fastTanh (0.15f) - fastTanh (b));
+}
+
+TEST (TubeStage, GlowSettlesAtItsFloorOnSilence)
+{
+    test::ScopedFlushDenormals ftz;
+
+    TubeStage tube;
+    tube.prepare (sampleRate);
+
+    const auto renderSilence = [&tube] (int32_t n)
+    {
+        std::vector<float> left (static_cast<size_t> (n), 0.0f), right (left);
+        tube.setParams (1.0f, 0.2f, 0.5f, 1.0f);
+        return tube.process (left.data(), right.data(), n);
+    };
+
+    // From 0 after prepare, 80 ms of silence covers 1 - 1/e of the way to 0.15.
+    EXPECT_NEAR (renderSilence (3840), 0.15f * (1.0f - std::exp (-1.0f)), 1.0e-5f);
+
+    // After a loud passage the glow falls back to the same floor.
+    auto left = makeSine (440.0, sampleRate, 24000, 1.0f);
+    auto right = left;
+    tube.setParams (1.0f, 0.2f, 0.5f, 1.0f);
+    renderBlocks (tube, left, right);
+    ASSERT_GT (tube.glow, 0.9f);
+
+    for (int i = 0; i < 50; ++i)
+        renderSilence (3840);
+
+    EXPECT_NEAR (tube.glow, 0.15f, 1.0e-5f);
+}
+
+TEST (TubeStage, GlowRisesWithLevel)
+{
+    test::ScopedFlushDenormals ftz;
+
+    float previous = 0.15f;
+    for (float amplitude : { 0.001f, 0.01f, 0.05f, 0.2f })
+    {
+        TubeStage tube;
+        tube.prepare (sampleRate);
+        tube.setParams (1.0f, 0.0f, 0.0f, 1.0f);
+
+        const auto in = makeSine (440.0, sampleRate, 48000, amplitude);
+        auto left = in;
+        auto right = in;
+        renderBlocks (tube, left, right);
+
+        // At drive 1 the flat shelf passes the input, so the driven peak is
+        // 25 times the input's.
+        const float expected = 0.15f + 0.85f * fastTanh (0.5f * 25.0f * peakOf (in));
+        EXPECT_NEAR (tube.glow, expected, 1.0e-3f) << amplitude;
+        EXPECT_GT (tube.glow, previous) << amplitude;
+        previous = tube.glow;
+    }
+}
+
+TEST (TubeStage, LoudInputStaysBoundedAndResetSilences)
+{
+    test::ScopedFlushDenormals ftz;
+
+    TubeStage tube;
+    tube.prepare (44100.0);
+    tube.setParams (1.0f, 1.0f, 1.0f, 1.0f);
+
+    auto left = makeNoise (44100, 4.0f);
+    auto right = makeSine (50.0, 44100.0, 44100, 4.0f);
+    renderBlocks (tube, left, right);
+
+    // The shaper's output is below 1.02 + the lower branch's bend, and the
+    // trim at drive 1 divides by 2.8.
+    EXPECT_LT (peakOf (left), 1.5f);
+    EXPECT_LT (peakOf (right), 1.5f);
+
+    tube.reset();
+    EXPECT_EQ (tube.glow, 0.0f);
+
+    std::vector<float> silenceL (512, 0.0f), silenceR (512, 0.0f);
+    tube.process (silenceL.data(), silenceR.data(), 512);
+    EXPECT_EQ (peakOf (silenceL), 0.0f);
+    EXPECT_EQ (peakOf (silenceR), 0.0f);
+}
+
+} // namespace
+} // namespace brixolan
