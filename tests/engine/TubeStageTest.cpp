@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 namespace brixolan
 {
@@ -22,11 +23,18 @@ constexpr double sampleRate = 48000.0;
 
 struct TubeSettings
 {
-    float drive, bias, warmth;
+    float drive, bias, warmth, mix;
 };
+
+void PrintTo (const TubeSettings& s, std::ostream* os)
+{
+    *os << "drive" << s.drive << "_bias" << s.bias << "_warmth" << s.warmth << "_mix" << s.mix;
+}
 
 class TubeMixZero : public ::testing::TestWithParam<TubeSettings> {};
 
+// A mix of 0 (a mix that is not a number or below 0 counts as 0) leaves the
+// dry signal untouched, whatever the other settings do to the wet path.
 TEST_P (TubeMixZero, PassesTheInputBitExactly)
 {
     test::ScopedFlushDenormals ftz;
@@ -42,7 +50,7 @@ TEST_P (TubeMixZero, PassesTheInputBitExactly)
 
     for (int32_t start = 0; start < 9600; start += 480)
     {
-        tube.setParams (s.drive, s.bias, s.warmth, 0.0f);
+        tube.setParams (s.drive, s.bias, s.warmth, s.mix);
         tube.process (left.data() + start, right.data() + start, 480);
     }
 
@@ -51,29 +59,68 @@ TEST_P (TubeMixZero, PassesTheInputBitExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, TubeMixZero,
-                          ::testing::Values (TubeSettings { 0.0f, 0.0f, 0.0f },
-                                             TubeSettings { 1.0f, 1.0f, 1.0f },
-                                             TubeSettings { 0.3f, 0.2f, 0.5f }));
+                          ::testing::Values (TubeSettings { 0.0f, 0.0f, 0.0f, 0.0f },
+                                             TubeSettings { 1.0f, 1.0f, 1.0f, 0.0f },
+                                             TubeSettings { 0.3f, 0.2f, 0.5f, 0.0f },
+                                             TubeSettings { 1.0f, 1.0f, 1.0f, std::nanf ("") },
+                                             TubeSettings { 1.0f, 1.0f, 1.0f, -0.5f }));
 
+TEST (TubeStage, MixBlendsDryAndWet)
+{
+    test::ScopedFlushDenormals ftz;
+
+    const auto render = [] (float mix)
+    {
+        TubeStage tube;
+        tube.prepare (sampleRate);
+        tube.setParams (0.8f, 0.5f, 0.7f, mix);
+        auto left = makeSine (330.0, sampleRate, 4800, 0.7f);
+        auto right = makeNoise (4800, 0.7f);
+        renderBlocks (tube, left, right);
+        left.insert (left.end(), right.begin(), right.end());
+        return left;
+    };
+
+    const auto dry = render (0.0f);
+    const auto wet = render (1.0f);
+    ASSERT_GT (test::peakOf (wet), 0.05f);
+
+    for (float mix : { 0.25f, 0.5f, 2.0f })
+    {
+        const auto out = render (mix);
+        const float m = mix < 1.0f ? mix : 1.0f;
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR (out[i], dry[i] + (wet[i] - dry[i]) * m, 1.0e-6f) << "mix " << mix << ", sample " << i;
+    }
+}
+
+// With drive 0, bias 0 and warmth 0 the stage has unity gain and a shaper of
+// slope 1 at 0: small signals pass nearly unchanged at every rate, with the
+// tone cut-off limited below the Nyquist frequency where 18 kHz exceeds it.
 TEST (TubeStage, NeutralSettingsPassSmallSignalsNearlyUnchanged)
 {
     test::ScopedFlushDenormals ftz;
 
-    TubeStage tube;
-    tube.prepare (sampleRate);
-    tube.setParams (0.0f, 0.0f, 0.0f, 1.0f);
-
-    for (double frequency : { 50.0, 300.0, 1000.0 })
+    for (double rate : { 32000.0, 44100.0, 48000.0, 96000.0 })
     {
-        tube.reset();
-        const auto in = makeSine (frequency, sampleRate, 48000, 0.01f);
-        auto left = in;
-        auto right = in;
-        renderBlocks (tube, left, right);
+        TubeStage tube;
+        tube.prepare (rate);
+        tube.setParams (0.0f, 0.0f, 0.0f, 1.0f);
 
-        const double gain = rms (left, 24000, 48000) / rms (in, 24000, 48000);
-        EXPECT_NEAR (gain, 1.0, 0.03) << frequency << " Hz";
-        EXPECT_EQ (left, right);
+        for (double frequency : { 50.0, 300.0, 1000.0 })
+        {
+            tube.reset();
+            const auto n = static_cast<int32_t> (rate);
+            const auto in = makeSine (frequency, rate, n, 0.01f);
+            auto left = in;
+            auto right = in;
+            renderBlocks (tube, left, right);
+
+            const double gain = rms (left, static_cast<size_t> (n / 2), static_cast<size_t> (n))
+                              / rms (in, static_cast<size_t> (n / 2), static_cast<size_t> (n));
+            EXPECT_NEAR (gain, 1.0, 0.03) << rate << " Hz rate, " << frequency << " Hz";
+            EXPECT_TRUE (left == right);
+        }
     }
 }
 
