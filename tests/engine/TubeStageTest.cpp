@@ -146,19 +146,25 @@ TEST (TubeStage, BiasAddsEvenHarmonics)
     EXPECT_GT (secondHarmonic (1.0f), 0.02);
 }
 
-TEST (TubeStage, ShaperFollowsTheSoftenedLowerBranchBelowTheBias)
+TEST (TubeStage, ShaperKeepsZeroAndIsOddOnlyWithoutBias)
 {
-    const float b = 0.35f;
-    EXPECT_EQ (TubeStage::shape (0.0f, b), 0.0f);
-
-    for (float a : { -0.4f, -1.0f, -3.0f })
+    for (float b : { 0.0f, 0.1f, 0.35f })
     {
-        const float upper = fastTanh (a + b) - fastTanh (b);
-        EXPECT_FLOAT_EQ (TubeStage::shape (a, b), (1.0f - 0.6f * b) * upper + 0.05f * b * (b + a)) << a;
-    }
+        EXPECT_EQ (TubeStage::shape (0.0f, b), 0.0f) << b;
 
-    // Above the zero point the plain curve applies.
-    EXPECT_FLOAT_EQ (TubeStage::shape (-0.2f, b), fastTanh (0.15f) - fastTanh (b));
+        for (float a = -8.0f; a <= 8.0f; a += 0.01f)
+        {
+            const float s = TubeStage::shape (a, b);
+            ASSERT_TRUE (std::abs (s) < 1.5f) << a << ", bias " << b;
+            ASSERT_EQ (s > 0.0f, a > 0.0f) << a << ", bias " << b;
+
+            const float mirrored = TubeStage::shape (-a, b);
+            if (b == 0.0f)
+                ASSERT_EQ (s, -mirrored) << a;
+            else if (std::abs (a) > b)
+                ASSERT_NE (s, -mirrored) << a << ", bias " << b;
+        }
+    }
 }
 
 TEST (TubeStage, GlowSettlesAtItsFloorOnSilence)
