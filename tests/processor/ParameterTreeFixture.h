@@ -12,9 +12,9 @@ namespace brixolan::test
 class ParameterTreeProcessor : public juce::AudioProcessor
 {
 public:
-    ParameterTreeProcessor()
+    explicit ParameterTreeProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = createParameterLayout())
         : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          tree (*this, nullptr, "BRIXOLAN", createParameterLayout())
+          tree (*this, nullptr, "BRIXOLAN", std::move (layout))
     {
     }
 
