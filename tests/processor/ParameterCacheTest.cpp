@@ -172,7 +172,7 @@ TEST_F (ParameterCacheTest, EveryParameterReachesAFieldOfItsOwn)
 
     // Padding bytes are never written: start both records from the same bytes.
     EngineParams base;
-    std::memset (&base, 0, sizeof (base));
+    std::memset (static_cast<void*> (&base), 0, sizeof (base));
     cache.fillEngineParams (base);
     const auto baseBytes = bytesOf (base);
 
@@ -189,7 +189,7 @@ TEST_F (ParameterCacheTest, EveryParameterReachesAFieldOfItsOwn)
         value.store (std::abs (saved - range.start) > std::abs (saved - range.end) ? range.start : range.end);
 
         EngineParams changed;
-        std::memset (&changed, 0, sizeof (changed));
+        std::memset (static_cast<void*> (&changed), 0, sizeof (changed));
         cache.fillEngineParams (changed);
         value.store (saved);
 
