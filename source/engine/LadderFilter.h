@@ -39,22 +39,14 @@ struct LadderFilter
 
         driveGain = drive * 6.0f + 1.0f;
         mode = newMode;
+        updateSampleConstants();
     }
 
     float process (float x) noexcept
     {
-        const float h = 1.0f / (1.0f + g);
-        const float G2 = G * G;
-        const float G3 = G2 * G;
-        const float G4 = G3 * G;
-        const float S = G3 * h * s1 + G2 * h * s2 + G * h * s3 + h * s4;
-        const float u = x * driveGain;
-
-        const bool lowPass = mode == static_cast<int32_t> (FilterMode::Lp24)
-                          || mode == static_cast<int32_t> (FilterMode::Lp12);
-        const float c = lowPass ? 1.0f + 0.5f * k : 1.0f;
-        const float cu = c * u;
-        const float a = cu - k * (G4 * cu + S) / (1.0f + k * G4);
+        const float S = feedbackS1 * s1 + feedbackS2 * s2 + feedbackS3 * s3 + h * s4;
+        const float cu = x * inputGain;
+        const float a = cu - k * (G4 * cu + S) * feedbackScale;
         const float t = fastTanh (a);
 
         const float y1 = stage (t, s1);
@@ -72,10 +64,40 @@ struct LadderFilter
             default:               out = y4; break;
         }
 
-        return out / std::sqrt (driveGain);
+        return out * outputScale;
     }
 
 private:
+    // Per-sample constants of the feedback solve, derived from the settings
+    // once per setParams instead of on every sample.
+    float h = 1.0f / 1.1f;
+    float G4 = 0.09f * 0.09f * 0.09f * 0.09f;
+    float feedbackS1 = 0.09f * 0.09f * 0.09f * h;
+    float feedbackS2 = 0.09f * 0.09f * h;
+    float feedbackS3 = 0.09f * h;
+    float inputGain = 1.0f;
+    float feedbackScale = 1.0f;
+    float outputScale = 1.0f;
+
+    void updateSampleConstants() noexcept
+    {
+        h = 1.0f / (1.0f + g);
+        const float G2 = G * G;
+        const float G3 = G2 * G;
+        G4 = G3 * G;
+        feedbackS1 = G3 * h;
+        feedbackS2 = G2 * h;
+        feedbackS3 = G * h;
+
+        // Resonance compensation for the low-pass outputs.
+        const bool lowPass = mode == static_cast<int32_t> (FilterMode::Lp24)
+                          || mode == static_cast<int32_t> (FilterMode::Lp12);
+        const float c = lowPass ? 1.0f + 0.5f * k : 1.0f;
+        inputGain = c * driveGain;
+        feedbackScale = 1.0f / (1.0f + k * G4);
+        outputScale = 1.0f / std::sqrt (driveGain);
+    }
+
     float stage (float in, float& s) const noexcept
     {
         const float v = (in - s) * G;
