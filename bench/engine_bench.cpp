@@ -1,0 +1,132 @@
+// Renders a few patches through the whole engine and prints how much faster
+// than real time it runs on one core: 48 kHz, 512-sample blocks, denormals
+// flushed as a host does. Usage: engine_bench [seconds of audio per patch]
+
+#include "ScopedFlushDenormals.h"
+#include "SynthEngine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using namespace brixolan;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+struct Patch
+{
+    const char* name;
+    EngineParams params;
+    std::vector<int> notes;
+};
+
+Patch initPatch()
+{
+    return { "init", EngineParams(), { 48, 52, 55, 59, 60, 64, 67, 71 } };
+}
+
+Patch worstPatch()
+{
+    EngineParams p;
+    p.unison_voices = 7;
+    p.unison_detune = 0.4f;
+    p.osc1_morph = 0.5f; // sine and triangle crossfaded: two waves per copy
+    p.osc2_morph = 3.5f; // square and pulse crossfaded
+    p.sub_level = 1.0f;
+    p.sub_shape = 0.5f;
+    p.noise_level = 1.0f;
+    p.filter_drive = 1.0f;
+    p.filter_reso = 0.9f;
+    p.aenv_sustain = 1.0f;
+    p.lfo1_amount = 0.5f;
+    p.lfo1_rate = 5.0f;
+    p.lfo2_amount = 0.5f;
+    p.lfo2_rate = 0.7f;
+    p.lfo2_dest = toInt (LfoDestination::Pan);
+    p.od_on = p.fuzz_on = p.eq_on = p.comp_on = p.chorus_on = p.delay_on = p.reverb_on = true;
+    p.eq_low = 3.0f;
+    p.eq_high = -2.0f;
+
+    std::vector<int> notes;
+    for (int i = 0; i < 16; ++i)
+        notes.push_back (36 + 3 * i);
+
+    return { "worst", p, notes };
+}
+
+Patch arpPatch()
+{
+    EngineParams p;
+    p.arp_on = true;
+    p.arp_rate = toInt (ArpRate::ThirtySecond);
+    p.arp_octaves = 2;
+    return { "arp", p, { 60, 64, 67, 71 } };
+}
+
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
+}
+
+void run (const Patch& patch, double audioSeconds)
+{
+    auto engine = std::make_unique<SynthEngine>();
+    engine->prepare (sampleRate);
+
+    std::vector<float> left (blockSize), right (blockSize);
+    HostPosition position;
+    position.bpm = 120.0;
+
+    const brixolan::test::ScopedFlushDenormals ftz;
+    engine->setParams (patch.params);
+    for (int note : patch.notes)
+        engine->handleNoteOn (note, 0.8f);
+
+    const auto blocks = static_cast<long> (audioSeconds * sampleRate / blockSize);
+    float sink = 0.0f;
+
+    // A short warm-up, so the voices are past their attack and caches are warm.
+    for (int b = 0; b < 20; ++b)
+    {
+        engine->setParams (patch.params);
+        engine->process (left.data(), right.data(), blockSize, position);
+    }
+
+    const double start = cpuSeconds();
+
+    for (long b = 0; b < blocks; ++b)
+    {
+        engine->setParams (patch.params);
+        engine->process (left.data(), right.data(), blockSize, position);
+        sink += left[0] + right[blockSize - 1];
+    }
+
+    const double cpu = cpuSeconds() - start;
+    const double audio = static_cast<double> (blocks) * blockSize / sampleRate;
+    const double factor = audio / cpu;
+
+    std::printf ("%-6s %2d voices sounding  real-time factor %7.1fx  share of one core %6.2f %%  (%.1f s audio in %.3f s CPU)%s\n",
+                 patch.name, engine->meters.activeVoices.load(), factor, 100.0 / factor, audio, cpu,
+                 sink == sink ? "" : "  [non-finite output]");
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
+
+    std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread\n", blockSize);
+    for (const auto& patch : { initPatch(), worstPatch(), arpPatch() })
+        run (patch, seconds > 0.0 ? seconds : 10.0);
+
+    return 0;
+}
