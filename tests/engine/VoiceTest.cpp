@@ -262,6 +262,97 @@ INSTANTIATE_TEST_SUITE_P (
         SingleCopyCase { "panNotANumber", 1, std::numeric_limits<float>::quiet_NaN(), -1.0f }),
     [] (const auto& info) { return info.param.name; });
 
+struct GainCase
+{
+    std::string name;
+    float sensitivity;
+    float noteVelocity;
+    float ampMod;
+    double expectedGain;
+};
+
+class VoiceGain : public ::testing::TestWithParam<GainCase> {};
+
+TEST_P (VoiceGain, VelocityAndAmpModulationScaleTheOutput)
+{
+    const auto& c = GetParam();
+    auto p = plainPatch();
+    p.velocity = c.sensitivity;
+    ModState mod;
+    mod.amp = c.ampMod;
+
+    Voice voice;
+    voice.start (69, c.noteVelocity, p, false);
+    render (voice, p, 2048, mod);
+    const auto out = render (voice, p, 24000, mod);
+
+    const double centred = 0.05 * 0.35 * std::cos (pi * 0.25);
+    EXPECT_NEAR (amplitude (out.left), centred * c.expectedGain, centred * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Voice, VoiceGain,
+    ::testing::Values (
+        GainCase { "insensitive", 0.0f, 0.2f, 1.0f, 1.0 },
+        GainCase { "halfSensitive", 0.5f, 0.2f, 1.0f, 0.6 },
+        GainCase { "fullySensitive", 1.0f, 0.2f, 1.0f, 0.2 },
+        GainCase { "fullVelocity", 1.0f, 1.0f, 1.0f, 1.0 },
+        GainCase { "ampModulation", 0.5f, 1.0f, 0.5f, 0.5 },
+        GainCase { "silencedByModulation", 0.0f, 1.0f, 0.0f, 0.0 }),
+    [] (const auto& info) { return info.param.name; });
+
+//==============================================================================
+struct CutoffCase
+{
+    std::string name;
+    int note;
+    float keyTracking;
+    float envAmount;
+    float envLevel;
+    float cutoffMod;
+    float pitchMod;
+    float expectedCutoff;
+};
+
+class VoiceCutoff : public ::testing::TestWithParam<CutoffCase> {};
+
+TEST_P (VoiceCutoff, FollowsKeyEnvelopeAndModulation)
+{
+    const auto& c = GetParam();
+    auto p = plainPatch();
+    p.filter_cutoff = 1000.0f;
+    p.filter_key = c.keyTracking;
+    p.filter_env = c.envAmount;
+    p.filter_reso = 0.4f;
+
+    Voice voice;
+    voice.start (c.note, 1.0f, p, false);
+    voice.filterEnv.level = c.envLevel; // the level before the sub-block counts
+    ModState mod;
+    mod.cutoff = c.cutoffMod;
+    mod.pitch = c.pitchMod;
+    render (voice, p, 32, mod);
+
+    LadderFilter expected;
+    expected.setParams (c.expectedCutoff, 0.4f, 0.0f, toInt (FilterMode::Lp24));
+    EXPECT_NEAR (voice.filterLeft.g, expected.g, expected.g * 1.0e-5f);
+    EXPECT_NEAR (voice.filterRight.g, expected.g, expected.g * 1.0e-5f);
+    EXPECT_EQ (voice.filterLeft.k, expected.k);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Voice, VoiceCutoff,
+    ::testing::Values (
+        CutoffCase { "middleC", 60, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1000.0f },
+        CutoffCase { "fullTrackingOctaveUp", 72, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2000.0f },
+        CutoffCase { "halfTrackingTwoOctavesUp", 84, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 2000.0f },
+        CutoffCase { "noTracking", 96, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1000.0f },
+        CutoffCase { "bendDoesNotTrack", 60, 1.0f, 0.0f, 0.0f, 0.0f, 12.0f, 1000.0f },
+        CutoffCase { "envelopeThreeOctaves", 60, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f, 8000.0f },
+        CutoffCase { "negativeEnvelope", 60, 0.0f, -0.5f, 1.0f, 0.0f, 0.0f, 125.0f },
+        CutoffCase { "modulationOctaveDown", 60, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 500.0f }),
+    [] (const auto& info) { return info.param.name; });
+
 //==============================================================================
 struct UnisonCase
 {
@@ -569,9 +660,11 @@ TEST (Voice, LegatoStartWithGlideMovesThePitchOverTheFollowingBlocks)
 TEST (Voice, LegatoStartOnAnIdleVoiceIsAFullStart)
 {
     auto p = plainPatch();
+    p.glide = 200.0f;
     Voice voice;
-    voice.start (60, 1.0f, p, true);
+    voice.start (72, 1.0f, p, true);
 
+    EXPECT_EQ (voice.currentPitch, 72.0f); // no glide from silence
     EXPECT_EQ (voice.ampEnv.stage, toInt (EnvelopeStage::Attack));
     EXPECT_EQ (voice.filterEnv.stage, toInt (EnvelopeStage::Attack));
     EXPECT_EQ (voice.noiseRng, advanced (0x12345678u, 14));
