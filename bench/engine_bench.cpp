@@ -1,10 +1,12 @@
 // Renders a few patches through the whole engine and prints how much faster
 // than real time it runs on one core: 48 kHz, 512-sample blocks, denormals
-// flushed as a host does. Usage: engine_bench [seconds of audio per patch]
+// flushed as a host does. Usage: engine_bench [seconds of audio per patch, default 10]
 
 #include "ScopedFlushDenormals.h"
 #include "SynthEngine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -76,57 +78,73 @@ double cpuSeconds()
     return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
 }
 
-void run (const Patch& patch, double audioSeconds)
+// CPU seconds for rendering the given number of blocks of the patch.
+double renderCpuSeconds (SynthEngine& engine, const Patch& patch, long blocks)
 {
-    auto engine = std::make_unique<SynthEngine>();
-    engine->prepare (sampleRate);
-
     std::vector<float> left (blockSize), right (blockSize);
     HostPosition position;
     position.bpm = 120.0;
+    float sink = 0.0f;
+
+    const double start = cpuSeconds();
+
+    for (long b = 0; b < blocks; ++b)
+    {
+        engine.setParams (patch.params);
+        engine.process (left.data(), right.data(), blockSize, position);
+        sink += left[0] + right[blockSize - 1];
+    }
+
+    const double cpu = cpuSeconds() - start;
+
+    if (! std::isfinite (sink))
+        std::printf ("  [%s: non-finite output]\n", patch.name);
+
+    return cpu;
+}
+
+void run (const Patch& patch, double audioSeconds, int rounds)
+{
+    auto engine = std::make_unique<SynthEngine>();
+    engine->prepare (sampleRate);
 
     const brixolan::test::ScopedFlushDenormals ftz;
     engine->setParams (patch.params);
     for (int note : patch.notes)
         engine->handleNoteOn (note, 0.8f);
 
-    const auto blocks = static_cast<long> (audioSeconds * sampleRate / blockSize);
-    float sink = 0.0f;
-
     // A short warm-up, so the voices are past their attack and caches are warm.
-    for (int b = 0; b < 20; ++b)
-    {
-        engine->setParams (patch.params);
-        engine->process (left.data(), right.data(), blockSize, position);
-    }
+    renderCpuSeconds (*engine, patch, 20);
 
-    const double start = cpuSeconds();
+    // The machine may be shared: the median of several rounds is reported.
+    const auto blocks = static_cast<long> (audioSeconds * sampleRate / blockSize / rounds) + 1;
+    std::vector<double> cpu;
+    for (int r = 0; r < rounds; ++r)
+        cpu.push_back (renderCpuSeconds (*engine, patch, blocks));
 
-    for (long b = 0; b < blocks; ++b)
-    {
-        engine->setParams (patch.params);
-        engine->process (left.data(), right.data(), blockSize, position);
-        sink += left[0] + right[blockSize - 1];
-    }
-
-    const double cpu = cpuSeconds() - start;
+    std::sort (cpu.begin(), cpu.end());
     const double audio = static_cast<double> (blocks) * blockSize / sampleRate;
-    const double factor = audio / cpu;
+    const double median = cpu[cpu.size() / 2];
+    const double factor = audio / median;
+    const double best = audio / cpu.front();
 
-    std::printf ("%-6s %2d voices sounding  real-time factor %7.1fx  share of one core %6.2f %%  (%.1f s audio in %.3f s CPU)%s\n",
-                 patch.name, engine->meters.activeVoices.load(), factor, 100.0 / factor, audio, cpu,
-                 sink == sink ? "" : "  [non-finite output]");
+    std::printf ("%-6s %2d voices  real-time factor %6.1fx (best round %6.1fx)  share of one core %6.2f %%\n",
+                 patch.name, engine->meters.activeVoices.load(), factor, best, 100.0 / factor);
 }
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
+    double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
+    if (! (seconds > 0.0))
+        seconds = 10.0;
+    constexpr int rounds = 5;
 
-    std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread\n", blockSize);
+    std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread; %.1f s of audio per patch,"
+                 " median of %d rounds\n", blockSize, seconds, rounds);
     for (const auto& patch : { initPatch(), worstPatch(), arpPatch() })
-        run (patch, seconds > 0.0 ? seconds : 10.0);
+        run (patch, seconds, rounds);
 
     return 0;
 }
