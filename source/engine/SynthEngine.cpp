@@ -22,11 +22,21 @@ namespace
         filter.s1 = filter.s2 = filter.s3 = filter.s4 = 0.0f;
     }
 
+    // The previous peak falls by 0.9 per call unless the new output is louder.
+    float decayedPeak (float previous, float current) noexcept
+    {
+        const float decayed = 0.9f * previous;
+        return current > decayed ? current : decayed;
+    }
+
     float largestMagnitude (const float* x, int32_t n) noexcept
     {
         float peak = 0.0f;
         for (int32_t i = 0; i < n; ++i)
-            peak = std::fmax (peak, std::fabs (x[i]));
+        {
+            const float m = std::fabs (x[i]);
+            peak = m > peak ? m : peak;
+        }
         return peak;
     }
 }
@@ -439,8 +449,8 @@ void SynthEngine::clearSustainedNotes() noexcept
 
 void SynthEngine::publishMeters (const float* left, const float* right, int32_t numSamples) noexcept
 {
-    const float peakL = std::fmax (0.9f * meters.peakLeft.load (std::memory_order_relaxed), largestMagnitude (left, numSamples));
-    const float peakR = std::fmax (0.9f * meters.peakRight.load (std::memory_order_relaxed), largestMagnitude (right, numSamples));
+    const float peakL = decayedPeak (meters.peakLeft.load (std::memory_order_relaxed), largestMagnitude (left, numSamples));
+    const float peakR = decayedPeak (meters.peakRight.load (std::memory_order_relaxed), largestMagnitude (right, numSamples));
 
     int32_t active = 0;
     for (const auto& v : voices)
