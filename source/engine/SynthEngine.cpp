@@ -81,7 +81,7 @@ void SynthEngine::prepare (double newSampleRate)
     }
 
     arp.sampleRate = newSampleRate;
-    arp.reset();
+    resetArpeggiator();
     lfo1.sampleRate = rate;
     lfo2.sampleRate = rate;
     fx.prepare (newSampleRate);
@@ -105,7 +105,7 @@ void SynthEngine::reset() noexcept
         lfo->heldValue = 0.0f;
     }
 
-    arp.reset();
+    resetArpeggiator();
     fx.reset();
     monoNoteCount = 0;
     clearSustainedNotes();
@@ -127,14 +127,14 @@ void SynthEngine::setParams (const EngineParams& newParams) noexcept
         // The arpeggiator's notes end with it; its pushes onto the mono stack
         // must not become a fall-back note for a later key release.
         releaseAllVoices();
-        arp.reset();
+        resetArpeggiator();
         monoNoteCount = 0;
     }
     else if (! arpWasOn && params.arp_on)
     {
         // From now on key releases go to the arpeggiator, so nothing the keys
         // started (nor a deferred note-off or a stacked mono key) may linger.
-        arp.reset();
+        resetArpeggiator();
         releaseAllVoices();
         monoNoteCount = 0;
         clearSustainedNotes();
@@ -162,6 +162,9 @@ void SynthEngine::handleNoteOn (int32_t note, float noteVelocity) noexcept
         arp.count = 0;
 
     ++arp.heldKeys;
+
+    if (note >= 0 && note < 128 && arpKeyPresses[note] < 255)
+        ++arpKeyPresses[note];
 
     if (arp.count == 0)
     {
@@ -195,6 +198,12 @@ void SynthEngine::handleNoteOff (int32_t note) noexcept
         return;
     }
 
+    // Only keys pressed while the arpeggiator runs count as held: a key that
+    // was down when it started must not take the count from another key.
+    if (note < 0 || note >= 128 || arpKeyPresses[note] == 0)
+        return;
+
+    --arpKeyPresses[note];
     arp.heldKeys = arp.heldKeys > 1 ? arp.heldKeys - 1 : 0;
 
     if (params.arp_latch)
@@ -233,7 +242,7 @@ void SynthEngine::setSustain (bool down) noexcept
 void SynthEngine::allNotesOff() noexcept
 {
     releaseAllVoices();
-    arp.reset();
+    resetArpeggiator();
     monoNoteCount = 0;
     clearSustainedNotes();
 }
@@ -439,6 +448,14 @@ void SynthEngine::removeFromMonoStack (int32_t note) noexcept
             return;
         }
     }
+}
+
+void SynthEngine::resetArpeggiator() noexcept
+{
+    arp.reset();
+
+    for (auto& presses : arpKeyPresses)
+        presses = 0;
 }
 
 void SynthEngine::clearSustainedNotes() noexcept

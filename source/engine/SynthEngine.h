@@ -56,6 +56,7 @@ struct SynthEngine
     bool sustainPedalDown = false;
     bool sustainedNotes[128] {};
     bool arpWasOn = false;
+    uint8_t arpKeyPresses[128] {};
     float pitchBend = 0.0f;
     float modWheel = 0.0f;
     EngineMeters meters;
@@ -66,6 +67,7 @@ private:
     void releaseAllVoices() noexcept;
     void removeFromMonoStack (int32_t note) noexcept;
     void clearSustainedNotes() noexcept;
+    void resetArpeggiator() noexcept;
     void publishMeters (const float* left, const float* right, int32_t numSamples) noexcept;
 };
 

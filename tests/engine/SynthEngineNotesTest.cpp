@@ -386,6 +386,30 @@ TEST (SynthEngine, ArpeggiatorOnEndsTheKeysNotesAndTheirStack)
     }
 }
 
+TEST (SynthEngine, KeyHeldBeforeTheArpeggiatorStartsDoesNotStopItsNotes)
+{
+    EngineRig rig;
+    auto p = arpParams (VoiceMode::Poly);
+    p.arp_on = false;
+    rig->setParams (p);
+    run (rig, { press (60), render (256) });
+
+    p.arp_on = true;
+    rig->setParams (p);
+
+    // Releasing the key that was down before the switch must not count as
+    // releasing the key pressed since.
+    run (rig, { press (64), render (256), release (60), render (12000) });
+    EXPECT_EQ (rig->arp.count, 1);
+    EXPECT_EQ (rig->arp.heldKeys, 1);
+    EXPECT_EQ (rig->arp.notes[0].note, 64);
+    EXPECT_GT (rig->meters.activeVoices.load(), 0);
+
+    run (rig, { release (64), render (48000) });
+    EXPECT_EQ (rig->arp.count, 0);
+    EXPECT_EQ (rig->meters.activeVoices.load(), 0);
+}
+
 TEST (SynthEngine, ArpeggiatorOffReleasesAllAndEmptiesTheStack)
 {
     for (auto mode : { VoiceMode::Poly, VoiceMode::Mono, VoiceMode::Legato })
