@@ -1,0 +1,211 @@
+#include "PresetManager.h"
+
+#include "FactoryPresets.h"
+#include "PresetFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brixolan
+{
+
+namespace
+{
+    int numFactoryPresets() noexcept
+    {
+        return (int) getFactoryPresets().size();
+    }
+
+    // A "value" as the framework reads a number from text: the leading number,
+    // 0 when there is none. "nan" and "inf" read as numbers there; a value that
+    // is not finite counts as no number at all.
+    float readPlainValue (const juce::XmlElement& param)
+    {
+        const auto value = param.getStringAttribute ("value").getDoubleValue();
+
+        if (! std::isfinite (value))
+            return 0.0f;
+
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        return (float) juce::jlimit (-largest, largest, value);
+    }
+
+    bool isControlCharacter (juce::juce_wchar c) noexcept
+    {
+        return c < 0x20 || (c >= 0x7f && c < 0xa0);
+    }
+} // namespace
+
+//==============================================================================
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree)
+    : apvts (&parameterTree)
+{
+    rescanUserPresets();
+}
+
+juce::File PresetManager::getPresetDirectory()
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("BRIXOLAN")
+                            .getChildFile ("Presets");
+
+    if (! folder.exists())
+        folder.createDirectory();
+
+    return folder;
+}
+
+void PresetManager::rescanUserPresets()
+{
+    const auto folder = getPresetDirectory();
+    userPresetFiles = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
+    std::sort (userPresetFiles.begin(), userPresetFiles.end(), compareFileNames);
+}
+
+bool PresetManager::compareFileNames (const juce::File& a, const juce::File& b)
+{
+    const auto nameA = a.getFileName();
+    const auto nameB = b.getFileName();
+    const auto order = nameA.compareIgnoreCase (nameB);
+
+    // Names equal but for letter case can both exist on a case-sensitive file
+    // system; keep their order fixed from one scan to the next.
+    return order != 0 ? order < 0 : nameA.compare (nameB) < 0;
+}
+
+juce::String PresetManager::getPresetName (int index) const
+{
+    const auto numFactory = numFactoryPresets();
+
+    if (index >= 0 && index < numFactory)
+        return getFactoryPresets()[(size_t) index].name;
+
+    if (index >= numFactory && index - numFactory < userPresetFiles.size())
+        return userPresetFiles.getReference (index - numFactory).getFileNameWithoutExtension().toUpperCase();
+
+    return {};
+}
+
+juce::String PresetManager::getPresetCategory (int index) const
+{
+    if (index >= 0 && index < numFactoryPresets())
+        return getFactoryPresets()[(size_t) index].category;
+
+    return "USER";
+}
+
+void PresetManager::resetToDefaults()
+{
+    for (auto* parameter : apvts->processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+}
+
+void PresetManager::applyValue (const juce::String& parameterId, float plainValue)
+{
+    if (auto* parameter = apvts->getParameter (parameterId))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+void PresetManager::applyUserPreset (const juce::XmlElement& root)
+{
+    resetToDefaults();
+
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName() == "PARAM")
+            if (apvts->getParameter (child->getStringAttribute ("id")) != nullptr)
+                applyValue (child->getStringAttribute ("id"), readPlainValue (*child));
+}
+
+void PresetManager::loadPreset (int index)
+{
+    const auto numFactory = numFactoryPresets();
+    const auto last = juce::jmax (numFactory + userPresetFiles.size() - 1, 0);
+    const auto i = index < 0 ? 0 : juce::jmin (index, last);
+
+    if (i < numFactory)
+    {
+        resetToDefaults();
+
+        for (const auto& [parameterId, value] : getFactoryPresets()[(size_t) i].values)
+            applyValue (parameterId, value);
+    }
+    else if (auto xml = readPresetXml (userPresetFiles.getReference (i - numFactory)))
+    {
+        applyUserPreset (*xml);
+    }
+
+    // An unreadable file still becomes current, with every value unchanged.
+    currentIndex = i;
+    currentName = getPresetName (i);
+}
+
+juce::String PresetManager::cleanPresetName (const juce::String& typedName)
+{
+    auto name = juce::File::createLegalFileName (typedName.trim());
+
+    juce::String printable;
+
+    for (auto c : name)
+        if (! isControlCharacter (c))
+            printable += juce::String::charToString (c);
+
+    return printable.trim().toUpperCase();
+}
+
+bool PresetManager::saveUserPreset (const juce::String& typedName)
+{
+    const auto name = cleanPresetName (typedName);
+
+    if (name.isEmpty())
+        return false;
+
+    // A name such as "~X" would be read as a path from the home folder.
+    const auto folder = getPresetDirectory();
+    const auto target = folder.getChildFile (name + fileExtension);
+
+    if (target.getParentDirectory() != folder)
+        return false;
+
+    auto xml = apvts->copyState().createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    // The framework writes numbers in the process's locale, which may use a
+    // decimal comma; write every value as the classic locale does instead.
+    for (auto* param : xml->getChildIterator())
+        if (param->getTagName() == "PARAM")
+            if (auto* raw = apvts->getRawParameterValue (param->getStringAttribute ("id")))
+                param->setAttribute ("value", presetValueText ((double) raw->load()));
+
+    xml->setAttribute ("presetName", name);
+
+    if (! writePresetXml (*xml, target))
+        return false;
+
+    rescanUserPresets();
+
+    // Find the written file by the platform's own file identity: on a
+    // case-sensitive system "my bass" and "MY BASS" are two different files.
+    const auto written = target.getFileIdentifier();
+    auto position = userPresetFiles.indexOf (target);
+
+    for (int i = 0; position < 0 && written != 0 && i < userPresetFiles.size(); ++i)
+        if (userPresetFiles.getReference (i).getFileIdentifier() == written)
+            position = i;
+
+    if (position >= 0)
+    {
+        currentIndex = numFactoryPresets() + position;
+        currentName = name;
+    }
+
+    // A file that was written but is not listed (a name the file system
+    // swallows) leaves the current preset as it was, rather than pointing the
+    // index at another file.
+    return true;
+}
+
+} // namespace brixolan
