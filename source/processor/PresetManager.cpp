@@ -112,10 +112,11 @@ void PresetManager::applyUserPreset (const juce::XmlElement& root)
 {
     resetToDefaults();
 
+    // Only the root's own PARAM children count, in document order, so a later
+    // duplicate wins; other tags, deeper elements and unknown IDs are ignored.
     for (auto* child : root.getChildIterator())
         if (child->getTagName() == "PARAM")
-            if (apvts->getParameter (child->getStringAttribute ("id")) != nullptr)
-                applyValue (child->getStringAttribute ("id"), readPlainValue (*child));
+            applyValue (child->getStringAttribute ("id"), readPlainValue (*child));
 }
 
 void PresetManager::loadPreset (int index)
