@@ -5,11 +5,64 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
 
+struct ExpectedGroup
+{
+    const char* name;
+    std::vector<const char*> parameterNames;
+};
+
+std::vector<ExpectedGroup> expectedGroups()
+{
+    std::vector<ExpectedGroup> groups {
+        { "Master & Tube", { "Volume", "Tube Drive", "Tube Bias", "Tube Warmth", "Tube Mix", "Bend Range" } },
+        { "Oscillator 1", { "Osc 1 Wave Morph", "Osc 1 Pulse Width", "Osc 1 Octave", "Osc 1 Semitone", "Osc 1 Fine", "Osc 1 Level" } },
+        { "Oscillator 2", { "Osc 2 Wave Morph", "Osc 2 Pulse Width", "Osc 2 Octave", "Osc 2 Semitone", "Osc 2 Fine", "Osc 2 Level" } },
+        { "Sub & Noise", { "Sub Level", "Sub Shape", "Sub Octave", "Noise Level" } },
+        { "Deep Bass & Pad", { "Unison Voices", "Unison Detune", "Stereo Width", "Analog Drift", "Glide", "Voice Mode",
+                               "Velocity Sensitivity" } },
+        { "Ladder Filter", { "Cutoff", "Resonance", "Filter Drive", "Env Amount", "Key Track", "Filter Mode" } },
+        { "Filter Envelope", { "Filter Attack", "Filter Decay", "Filter Sustain", "Filter Release" } },
+        { "Amp Envelope", { "Amp Attack", "Amp Decay", "Amp Sustain", "Amp Release" } },
+        { "LFO 1", { "LFO 1 Rate", "LFO 1 Amount", "LFO 1 Shape", "LFO 1 Destination" } },
+        { "LFO 2", { "LFO 2 Rate", "LFO 2 Amount", "LFO 2 Shape", "LFO 2 Destination" } },
+        { "Overdrive & Fuzz", { "Overdrive On", "Overdrive Drive", "Overdrive Tone", "Overdrive Level", "Fuzz On",
+                                "Fuzz Amount", "Fuzz Tone", "Fuzz Level" } },
+        { "Equalizer", { "EQ On", "EQ Low", "EQ Mid", "EQ Mid Freq", "EQ High" } },
+        { "Compressor", { "Compressor On", "Comp Threshold", "Comp Ratio", "Comp Attack", "Comp Release", "Comp Makeup" } },
+        { "Chorus, Delay & Reverb", { "Chorus On", "Chorus Rate", "Chorus Depth", "Chorus Mix", "Delay On", "Delay Sync",
+                                      "Delay Time", "Delay Division", "Delay Feedback", "Delay Mix", "Reverb On",
+                                      "Reverb Size", "Reverb Damping", "Reverb Mix" } },
+        { "Arpeggiator / Sequencer", { "Arp On", "Arp Mode", "Arp Rate", "Arp Octaves", "Arp Gate", "Arp Swing", "Arp Latch",
+                                       "Sequence Length", "Tempo (Standalone)" } },
+    };
+
+    for (int step = 1; step <= 16; ++step)
+        groups.back().parameterNames.push_back (nullptr); // "Step N", filled in below
+
+    return groups;
+}
+
+juce::String expectedName (const ExpectedGroup& group, size_t index)
+{
+    if (group.parameterNames[index] != nullptr)
+        return group.parameterNames[index];
+
+    return "Step " + juce::String ((int) index - 8);
+}
+
+const juce::StringArray factoryProgramNames { "INIT", "COBALT PAD", "DEEP SUB BASS", "TUBE REESE", "ACID MORPH 303",
+                                              "FUZZ LEAD", "AMBER STRINGS", "PULSE KEYS", "WOBBLE MONSTER",
+                                              "GLASS SEQUENCE", "NOISE DRONE" };
+
+constexpr int numOwnParameters = 109;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
@@ -36,6 +89,41 @@ protected:
         return instance;
     }
 
+    // The plug-in's own parameters are the first ones the host lists; the
+    // wrapper's extras (program, bypass, MIDI controllers) follow.
+    static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+    {
+        juce::Array<juce::AudioProcessorParameter*> result;
+        const auto& all = instance.getParameters();
+        for (int i = 0; i < juce::jmin (numOwnParameters, all.size()); ++i)
+            result.add (all[i]);
+        return result;
+    }
+
+    static std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
+    {
+        std::vector<float> values;
+        for (auto* parameter : ownParameters (instance))
+            values.push_back (parameter->getValue());
+        return values;
+    }
+
+    static void setParameter (juce::AudioProcessorParameter& parameter, float normalised)
+    {
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (normalised);
+        parameter.endChangeGesture();
+    }
+
+    static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        for (auto* parameter : ownParameters (instance))
+            if (parameter->getName (1024) == name)
+                return parameter;
+
+        return nullptr;
+    }
+
     inline static std::unique_ptr<juce::PluginDescription> description;
 };
 
@@ -46,8 +134,14 @@ TEST_F (HostedPluginTest, LoadsAsAnInstrumentWithItsNameVendorAndVersion)
     EXPECT_EQ (description->version, "1.0.5");
     EXPECT_EQ (description->pluginFormatName, "VST3");
     EXPECT_TRUE (description->isInstrument);
-    EXPECT_TRUE (description->category.contains ("Instrument"));
-    EXPECT_TRUE (description->category.contains ("Synth"));
+    EXPECT_EQ (description->category, "Instrument|Synth");
+
+    // The class identifier carries the manufacturer code 'Kmzr' and the
+    // plug-in code 'Kmz1'; the host keys its projects on this hash of it.
+    juce::uint32 classIdHash = 0;
+    for (juce::uint32 part : { 0xABCDEF01u, 0x9182FAEBu, 0x4B6D7A72u, 0x4B6D7A31u })
+        classIdHash = classIdHash * 31 + part;
+    EXPECT_EQ (description->uniqueId, (int) classIdHash);
     EXPECT_EQ (description->numInputChannels, 0);
     EXPECT_EQ (description->numOutputChannels, 2);
 
@@ -58,6 +152,181 @@ TEST_F (HostedPluginTest, LoadsAsAnInstrumentWithItsNameVendorAndVersion)
     EXPECT_FALSE (instance->producesMidi());
     EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
     EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+}
+
+TEST_F (HostedPluginTest, ShowsTheParametersInOrderWithTheirGroups)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto parameters = ownParameters (*instance);
+    ASSERT_EQ (parameters.size(), numOwnParameters);
+
+    std::map<juce::AudioProcessorParameter*, juce::String> groupOf;
+    for (auto* group : instance->getParameterTree().getSubgroups (true))
+        for (auto* parameter : group->getParameters (false))
+            groupOf[parameter] = group->getName();
+
+    int index = 0;
+    for (const auto& group : expectedGroups())
+    {
+        for (size_t i = 0; i < group.parameterNames.size(); ++i, ++index)
+        {
+            auto* parameter = parameters[index];
+            EXPECT_EQ (parameter->getName (1024), expectedName (group, i)) << "parameter " << index;
+            EXPECT_EQ (groupOf[parameter], group.name) << "parameter " << index;
+        }
+    }
+    EXPECT_EQ (index, numOwnParameters);
+}
+
+TEST_F (HostedPluginTest, OffersTheFactoryPresetsAsPrograms)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    ASSERT_EQ (instance->getNumPrograms(), factoryProgramNames.size());
+    for (int i = 0; i < factoryProgramNames.size(); ++i)
+        EXPECT_EQ (instance->getProgramName (i), factoryProgramNames[i]);
+}
+
+TEST_F (HostedPluginTest, AMidiChordRendersFiniteStereoAudio)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    double energy[2] = { 0.0, 0.0 };
+    bool finite = true;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            for (int note : { 60, 64, 67 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 10);
+
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto sample = buffer.getSample (channel, i);
+                finite = finite && std::isfinite (sample);
+                energy[channel] += (double) sample * sample;
+            }
+        }
+    }
+
+    instance->releaseResources();
+
+    EXPECT_TRUE (finite);
+    EXPECT_GT (energy[0], 1.0e-3);
+    EXPECT_GT (energy[1], 1.0e-3);
+}
+
+TEST_F (HostedPluginTest, StateFromOneInstanceReproducesEveryParameterInAnother)
+{
+    auto source = createInstance();
+    ASSERT_NE (source, nullptr);
+
+    // One parameter of each kind, plus a step switch at the end of the list.
+    for (const auto& [name, normalised] : { std::pair { "Cutoff", 0.8f },
+                                            std::pair { "Osc 1 Semitone", 0.75f },
+                                            std::pair { "Overdrive On", 1.0f },
+                                            std::pair { "Voice Mode", 1.0f },
+                                            std::pair { "Step 16", 0.0f } })
+    {
+        auto* parameter = findParameter (*source, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        setParameter (*parameter, normalised);
+    }
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    auto target = createInstance();
+    ASSERT_NE (target, nullptr);
+    ASSERT_NE (parameterValues (*target), parameterValues (*source));
+
+    target->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto expected = parameterValues (*source);
+    const auto restored = parameterValues (*target);
+    ASSERT_EQ (restored.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (restored[i], expected[i], 1.0e-6f) << "parameter " << i;
+}
+
+// Rewrites the "presetIndex" of the plug-in's own state inside a hosted state.
+juce::MemoryBlock withPresetIndex (const juce::MemoryBlock& hostedState, int presetIndex)
+{
+    auto hosted = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize());
+    if (hosted == nullptr)
+        return {};
+
+    auto* component = hosted->getChildByName ("IComponent");
+    if (component == nullptr)
+        return {};
+
+    juce::MemoryBlock componentState;
+    componentState.fromBase64Encoding (component->getAllSubText());
+
+    // The plug-in's blob comes first; the wrapper appends its private data.
+    const auto* bytes = static_cast<const char*> (componentState.getData());
+    const auto ownSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    auto own = juce::AudioProcessor::getXmlFromBinary (bytes, (int) ownSize);
+    if (own == nullptr)
+        return {};
+
+    own->setAttribute ("presetIndex", presetIndex);
+    juce::MemoryBlock rewritten;
+    juce::AudioProcessor::copyXmlToBinary (*own, rewritten);
+    rewritten.append (bytes + ownSize, componentState.getSize() - ownSize);
+
+    component->deleteAllTextElements();
+    component->addTextElement (rewritten.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*hosted, result);
+    return result;
+}
+
+// A project saved while a user preset was current, reopened where that
+// preset does not exist: the restored sound must survive the wrapper's
+// program handling.
+TEST_F (HostedPluginTest, RestoredSoundSurvivesAPresetIndexThatNoLongerExists)
+{
+    auto source = createInstance();
+    ASSERT_NE (source, nullptr);
+    auto* cutoff = findParameter (*source, "Cutoff");
+    auto* resonance = findParameter (*source, "Resonance");
+    ASSERT_NE (cutoff, nullptr);
+    ASSERT_NE (resonance, nullptr);
+    setParameter (*cutoff, 0.9f);
+    setParameter (*resonance, 0.7f);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    for (int presetIndex : { 11, 14, 999, -3 })
+    {
+        const auto stale = withPresetIndex (state, presetIndex);
+        ASSERT_GT (stale.getSize(), 0u);
+
+        auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        target->setStateInformation (stale.getData(), (int) stale.getSize());
+
+        EXPECT_EQ (parameterValues (*target), parameterValues (*source)) << "preset index " << presetIndex;
+        EXPECT_GE (target->getCurrentProgram(), 0);
+        EXPECT_LT (target->getCurrentProgram(), target->getNumPrograms());
+    }
 }
 
 } // namespace
