@@ -13,15 +13,8 @@ namespace brixolan
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 constexpr int maxPresetNesting = 32;
 
-// How deep the framework's XML parser would nest while reading this text,
-// following its own rules; stops counting once `limit` is passed and returns
-// limit + 1 then. Returns -1 for text the parser cannot be trusted with: a
-// document type declaration, an entity reference other than the predefined
-// and numeric ones, or markup on which the parser would loop for ever.
-int measureXmlNesting (const juce::String& text, int limit);
-
 // Reads a preset file into XML; null when the file is missing, not a regular
-// file, too large, too deeply nested, untrusted as above, or not XML.
+// file, too large, too deeply nested or untrusted (see XmlSafety.h), or not XML.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
 // A parameter value as decimal text, exactly as the framework writes a double

@@ -10,23 +10,19 @@ namespace brixolan
 // The host's state blob: an XML element in the framework's binary wrapper.
 //
 // A blob comes from outside (a project file, another machine, a damaged
-// disk), and the framework's XML parser recurses once per element level, so
-// a crafted blob could exhaust the stack. Reading therefore refuses, before
-// any parsing, text that is larger or nested deeper than a state of this
-// system can be, and documents with a DTD; a refused blob reads as nothing.
+// disk), and the framework's XML parser recurses once per element level and
+// mishandles some crafted markup. Reading therefore refuses, before any
+// parsing, text that is larger or nested deeper than a state of this system
+// can be, and text the parser cannot be trusted with (see XmlSafety.h); a
+// refused blob reads as nothing.
 namespace StateBlob
 {
     static constexpr int maxTextBytes = 1 << 20;
     static constexpr int maxNestingDepth = 32;
 
     // Null when the blob is not the framework's XML wrapper, cannot be
-    // parsed, or is refused as above.
+    // parsed, or is refused as above (see XmlSafety.h).
     std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
-
-    // True when the text nests elements at most maxDepth levels deep and
-    // holds no DTD or other markup declaration. Counts conservatively: text
-    // that the parser would reject early may be counted deeper than it is.
-    bool isShallowXml (const char* text, size_t numBytes, int maxDepth);
 
     // Writes the tree into the wrapper. Numbers are written with a decimal
     // point whatever the process's locale: the framework formats doubles

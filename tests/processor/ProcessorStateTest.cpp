@@ -4,6 +4,7 @@
 #include "FactoryPresets.h"
 #include "ProcessorFixture.h"
 #include "StateBlob.h"
+#include "StateBlobTexts.h"
 
 #include <functional>
 #include <locale>
@@ -20,17 +21,6 @@ juce::MemoryBlock blobFromXml (const juce::String& xmlText)
     if (auto xml = juce::parseXML (xmlText))
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
     return block;
-}
-
-// The framework's wrapper around any text, parseable or not.
-juce::MemoryBlock wrapText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
 }
 
 class ProcessorStateTest : public ProcessorFixture
@@ -169,9 +159,9 @@ std::string deeplyNested (int depth)
     return text + "</BRIXOLAN>";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Blobs, UnusableBlobTest,
-    ::testing::Values (
+std::vector<BlobCase> unusableBlobs()
+{
+    std::vector<BlobCase> blobs {
         BlobCase { "Empty", [] { return juce::MemoryBlock(); } },
         BlobCase { "RandomBytes", [] {
                       juce::Random random (1234);
@@ -192,8 +182,19 @@ INSTANTIATE_TEST_SUITE_P (
         BlobCase { "HugeBlob", [] {
                       return blobFromXml (paramsXml ("BRIXOLAN", "pad=\"" + juce::String::repeatedString ("x", 2 << 20) + "\"")); } },
         BlobCase { "DocumentTypeDeclaration", [] {
-                      return wrapText ("<!DOCTYPE BRIXOLAN [<!ENTITY a \"b\">]>" + paramsXml ("BRIXOLAN").toStdString()); } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+                      return wrapText ("<!DOCTYPE BRIXOLAN [<!ENTITY a \"b\">]>" + paramsXml ("BRIXOLAN").toStdString()); } },
+    };
+
+    // Refused before parsing: the parser would hang, recurse without bound or
+    // take markup as text on these.
+    for (auto& crafted : textsTheParserMishandles())
+        blobs.push_back ({ crafted.name, [text = crafted.text] { return wrapText (text); } });
+
+    return blobs;
+}
+
+INSTANTIATE_TEST_SUITE_P (Blobs, UnusableBlobTest, ::testing::ValuesIn (unusableBlobs()),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ProcessorStateTest, ALowerCaseRootIsAcceptedAndTheTreeKeepsItsType)
 {

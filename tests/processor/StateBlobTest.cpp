@@ -1,8 +1,9 @@
-// The guard in front of the framework's XML parser: blobs nested deeper than
-// a state can be are refused before parsing, and the depth count is never
-// fooled into counting too shallow.
+// Reading a state blob: only text that the framework's parser handles safely
+// and that nests no deeper than a state can is parsed; the rest reads as
+// nothing, without being parsed.
 
 #include "StateBlob.h"
+#include "StateBlobTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,39 @@ namespace brixolan::test
 namespace
 {
 
-struct DepthCase
+struct BlobTextCase
 {
-    const char* name;
+    std::string name;
     std::string text;
-    int maxDepth;
-    bool accepted;
+    bool read;
+    int declaredLength = -1; // -1: the length of the text
 };
 
-void PrintTo (const DepthCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const BlobTextCase& c, std::ostream* os) { *os << c.name; }
 
-class NestingDepthTest : public ::testing::TestWithParam<DepthCase>
+class StateBlobReadTest : public ::testing::TestWithParam<BlobTextCase>
 {
 };
 
-TEST_P (NestingDepthTest, CountsElementLevels)
+TEST_P (StateBlobReadTest, ReadsOnlySafeShallowText)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (StateBlob::isShallowXml (c.text.data(), c.text.size(), c.maxDepth), c.accepted);
+    auto blob = wrapText (c.text);
+
+    if (c.declaredLength >= 0)
+        static_cast<juce::uint32*> (blob.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) c.declaredLength);
+
+    const auto xml = StateBlob::read (blob.getData(), (int) blob.getSize());
+
+    if (c.read)
+    {
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getTagName(), "BRIXOLAN");
+    }
+    else
+    {
+        EXPECT_EQ (xml, nullptr);
+    }
 }
 
 std::string manySiblings (int count)
@@ -41,25 +57,39 @@ std::string manySiblings (int count)
     return text + "</BRIXOLAN>";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Texts, NestingDepthTest,
-    ::testing::Values (
-        DepthCase { "EmptyElement", "<A/>", 1, true },
-        DepthCase { "ChildWithinTheLimit", "<A><B/></A>", 2, true },
-        DepthCase { "ChildBeyondTheLimit", "<A><B/></A>", 1, false },
-        DepthCase { "SiblingsDoNotAddUp", manySiblings (109), 2, true },
-        DepthCase { "ClosedLevelsAreLeft", "<A><B><C/></B><B><C/></B></A>", 3, true },
-        DepthCase { "QuotedCloseDoesNotClose", "<A x=\"/>\"><B><C/></B></A>", 2, false },
-        DepthCase { "SingleQuotedCloseDoesNotClose", "<A x='/>'><B><C/></B></A>", 2, false },
-        DepthCase { "QuotedEndTagDoesNotClose", "<A x=\"</A>\"><B><C/></B></A>", 2, false },
-        DepthCase { "TagsInACommentDoNotCount", "<A><!-- <B><C><D> --></A>", 1, true },
-        DepthCase { "TagsInCDataDoNotCount", "<A><![CDATA[<B><C><D>]]></A>", 1, true },
-        DepthCase { "HeaderDoesNotCount", "<?xml version=\"1.0\"?><A/>", 1, true },
-        DepthCase { "SpaceAfterTheBracketStillCounts", "< A>< B>< C/></B></A>", 2, false },
-        DepthCase { "UnterminatedTagCounts", "<A><B x=\"1\"", 1, false },
-        DepthCase { "DocumentTypeRefused", "<!DOCTYPE A [<!ENTITY e \"x\">]><A/>", 8, false },
-        DepthCase { "TextAfterANullIsNotRead", std::string ("<A/>\0<B><C><D>", 14), 1, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+// The root and then levels - 1 elements inside each other.
+std::string nested (int levels)
+{
+    std::string text = "<BRIXOLAN>";
+    for (int i = 1; i < levels; ++i)
+        text += "<P>";
+    for (int i = 1; i < levels; ++i)
+        text += "</P>";
+    return text + "</BRIXOLAN>";
+}
+
+std::vector<BlobTextCase> blobTextCases()
+{
+    const auto deep = nested (StateBlob::maxNestingDepth + 1);
+
+    std::vector<BlobTextCase> cases {
+        { "SiblingsDoNotAddUp", manySiblings (109), true },
+        { "NestingAtTheLimit", nested (StateBlob::maxNestingDepth), true },
+        { "NestingBeyondTheLimit", deep, false },
+        { "QuotedCloseDoesNotClose", "<BRIXOLAN x=\"/>\">" + deep.substr (10), false },
+        { "DocumentTypeRefused", "<!DOCTYPE BRIXOLAN [<!ENTITY e \"x\">]><BRIXOLAN/>", false },
+        { "TextAfterANullIsNotRead", std::string ("<BRIXOLAN/>\0", 12) + deep, true },
+        { "TextBeyondTheDeclaredLengthIsNotRead", "<BRIXOLAN/><!DOCTYPE x>" + deep, true, 11 },
+    };
+
+    for (auto& crafted : textsTheParserMishandles())
+        cases.push_back ({ crafted.name, crafted.text, false });
+
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, StateBlobReadTest, ::testing::ValuesIn (blobTextCases()),
+                          [] (const auto& info) { return info.param.name; });
 
 TEST (StateBlobTest, ReadsWhatItWrites)
 {
