@@ -38,7 +38,7 @@ float tolerance (float expected) { return 1.0e-5f * juce::jmax (1.0f, std::abs (
 class FactoryPresetsTest : public PresetFixture
 {
 protected:
-    PresetManager manager { host.parameters };
+    PresetManager manager { processor.parameters };
 };
 
 TEST_F (FactoryPresetsTest, NamesCategoriesAndSizesInListOrder)
@@ -75,7 +75,7 @@ TEST_F (FactoryPresetsTest, EveryValueNamesOneParameterOnceAndLiesInItsRange)
             SCOPED_TRACE ((preset.name + " " + id).toStdString());
             EXPECT_TRUE (seen.insert (id).second) << "listed twice";
 
-            auto* p = host.parameters.getParameter (id);
+            auto* p = processor.parameters.getParameter (id);
             ASSERT_NE (p, nullptr);
 
             const auto& range = p->getNormalisableRange();
@@ -106,7 +106,7 @@ TEST_F (FactoryPresetsTest, LoadingSetsTheListedValuesAndDefaultsEverywhereElse)
 
         PlainValues listed (presets[(size_t) i].values.begin(), presets[(size_t) i].values.end());
 
-        for (auto* p : host.getParameters())
+        for (auto* p : processor.getParameters())
         {
             auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
             const auto id = ranged->getParameterID();

@@ -49,7 +49,7 @@ protected:
         return out;
     }
 
-    ParameterCache cache { processor.tree };
+    ParameterCache cache { processor.parameters };
 };
 
 TEST_F (ParameterCacheTest, FindsEveryParameterOfTheLayout)
@@ -66,7 +66,7 @@ TEST (ParameterCacheCompleteness, ReportsATreeThatLacksParameters)
                                                              "Osc 1 Wave Morph", 0.0f, 4.0f, 2.0f));
     test::ParameterTreeProcessor lonely (std::move (layout));
 
-    EXPECT_FALSE (ParameterCache (lonely.tree).isComplete());
+    EXPECT_FALSE (ParameterCache (lonely.parameters).isComplete());
 }
 
 TEST_F (ParameterCacheTest, ConvertsRawValuesAsTheEngineExpectsThem)

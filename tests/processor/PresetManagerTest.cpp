@@ -17,7 +17,7 @@ class PresetManagerTest : public PresetFixture
 protected:
     juce::File presetFolder() const
     {
-        return home.folder.getChildFile (".config").getChildFile ("BRIXOLAN").getChildFile ("Presets");
+        return home.getPresetFolder();
     }
 
     juce::File writePresetFile (const juce::String& fileName, const juce::String& content)
@@ -50,7 +50,7 @@ protected:
         return paths.joinIntoString (" ").toStdString();
     }
 
-    PresetManager manager { host.parameters };
+    PresetManager manager { processor.parameters };
 };
 
 TEST_F (PresetManagerTest, ConstructionCreatesTheFolderAndStartsAtInit)
@@ -100,7 +100,7 @@ TEST_F (PresetManagerTest, LoadClampsTheIndexIntoTheList)
     EXPECT_EQ (manager.currentIndex, 0);
     EXPECT_EQ (manager.currentName, "INIT");
 
-    for (auto* p : host.getParameters())
+    for (auto* p : processor.getParameters())
         EXPECT_TRUE (isAtDefault (*dynamic_cast<juce::RangedAudioParameter*> (p))) << p->getName (64);
 
     manager.loadPreset (1000);
@@ -282,7 +282,7 @@ TEST_F (PresetManagerTest, FileHasTheFrameworksTextLayout)
         const auto id = line.fromFirstOccurrenceOf ("id=\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
         const auto value = line.fromFirstOccurrenceOf ("value=\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
         EXPECT_TRUE (ids.insert (id).second);
-        ASSERT_NE (host.parameters.getParameter (id), nullptr);
+        ASSERT_NE (processor.parameters.getParameter (id), nullptr);
         EXPECT_TRUE (value.containsOnly ("-0123456789.e"));
         EXPECT_EQ ((float) value.getDoubleValue(), plain (id));
     }
@@ -343,9 +343,9 @@ TEST_F (PresetManagerTest, EveryValueSurvivesSaveAndLoadExactly)
 
 TEST_F (PresetManagerTest, AStaleRootAttributeFromARestoredStateIsWrittenAndIgnored)
 {
-    auto state = host.parameters.copyState();
+    auto state = processor.parameters.copyState();
     state.setProperty ("presetIndex", 999, nullptr);
-    host.parameters.replaceState (state);
+    processor.parameters.replaceState (state);
 
     ASSERT_TRUE (manager.saveUserPreset ("Stale"));
     const auto xml = juce::parseXML (presetFolder().getChildFile ("STALE.brixolan"));
@@ -438,7 +438,7 @@ TEST_F (PresetManagerTest, DamagedOrHandMadeFilesLoadAsSpecifiedAndNeverCrash)
             continue;
         }
 
-        for (auto* p : host.getParameters())
+        for (auto* p : processor.getParameters())
         {
             auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
             const auto id = ranged->getParameterID();

@@ -2,42 +2,14 @@
 
 #include "BrixolanProcessor.h"
 #include "ScopedFlushDenormals.h"
+#include "ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace brixolan::test
 {
-
-// Points HOME at a fresh, empty folder while it lives, so a processor's
-// preset manager scans and creates its user folder there, not in the real
-// home.
-class IsolatedHomeFolder
-{
-public:
-    IsolatedHomeFolder()
-    {
-        if (const auto* previous = std::getenv ("HOME"))
-            previousHome = previous;
-
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~IsolatedHomeFolder()
-    {
-        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File getPresetFolder() const { return folder.getChildFile (".config/BRIXOLAN/Presets"); }
-
-private:
-    juce::String previousHome;
-    juce::File folder { juce::File::createTempFile ("brixolan-home") };
-};
 
 // Processors built, prepared and driven the way a host drives them.
 class ProcessorFixture : public ::testing::Test
@@ -87,7 +59,7 @@ protected:
         return midi;
     }
 
-    IsolatedHomeFolder home;
+    ScopedTemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 };
 

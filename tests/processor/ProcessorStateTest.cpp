@@ -149,16 +149,6 @@ juce::String paramsXml (const juce::String& root, const juce::String& attributes
          + "><PARAM id=\"filter_cutoff\" value=\"300\"/><PARAM id=\"od_on\" value=\"0\"/></" + root + ">";
 }
 
-std::string deeplyNested (int depth)
-{
-    std::string text = "<BRIXOLAN presetName=\"DEEP\">";
-    for (int i = 0; i < depth; ++i)
-        text += "<PARAM id=\"filter_cutoff\" value=\"300\">";
-    for (int i = 0; i < depth; ++i)
-        text += "</PARAM>";
-    return text + "</BRIXOLAN>";
-}
-
 std::vector<BlobCase> unusableBlobs()
 {
     std::vector<BlobCase> blobs {

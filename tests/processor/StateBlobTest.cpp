@@ -57,26 +57,15 @@ std::string manySiblings (int count)
     return text + "</BRIXOLAN>";
 }
 
-// The root and then levels - 1 elements inside each other.
-std::string nested (int levels)
-{
-    std::string text = "<BRIXOLAN>";
-    for (int i = 1; i < levels; ++i)
-        text += "<P>";
-    for (int i = 1; i < levels; ++i)
-        text += "</P>";
-    return text + "</BRIXOLAN>";
-}
-
 std::vector<BlobTextCase> blobTextCases()
 {
-    const auto deep = nested (StateBlob::maxNestingDepth + 1);
+    const auto deep = deeplyNested (StateBlob::maxNestingDepth);
 
     std::vector<BlobTextCase> cases {
         { "SiblingsDoNotAddUp", manySiblings (109), true },
-        { "NestingAtTheLimit", nested (StateBlob::maxNestingDepth), true },
+        { "NestingAtTheLimit", deeplyNested (StateBlob::maxNestingDepth - 1), true },
         { "NestingBeyondTheLimit", deep, false },
-        { "QuotedCloseDoesNotClose", "<BRIXOLAN x=\"/>\">" + deep.substr (10), false },
+        { "QuotedCloseDoesNotClose", "<BRIXOLAN x=\"/>\">" + deep.substr (deep.find ('>') + 1), false },
         { "DocumentTypeRefused", "<!DOCTYPE BRIXOLAN [<!ENTITY e \"x\">]><BRIXOLAN/>", false },
         { "TextAfterANullIsNotRead", std::string ("<BRIXOLAN/>\0", 12) + deep, true },
         { "TextBeyondTheDeclaredLengthIsNotRead", "<BRIXOLAN/><!DOCTYPE x>" + deep, true, 11 },

@@ -20,6 +20,18 @@ inline juce::MemoryBlock wrapText (const std::string& text)
     return out.getMemoryBlock();
 }
 
+// A state whose root holds `depth` PARAM elements, each inside the one
+// before: the parser nests depth + 1 levels deep.
+inline std::string deeplyNested (int depth)
+{
+    std::string text = "<BRIXOLAN presetName=\"DEEP\">";
+    for (int i = 0; i < depth; ++i)
+        text += "<PARAM id=\"filter_cutoff\" value=\"300\">";
+    for (int i = 0; i < depth; ++i)
+        text += "</PARAM>";
+    return text + "</BRIXOLAN>";
+}
+
 struct CraftedText
 {
     const char* name;
