@@ -161,10 +161,17 @@ void SynthEngine::handleNoteOn (int32_t note, float noteVelocity) noexcept
     if (params.arp_latch && arp.heldKeys == 0)
         arp.count = 0;
 
-    ++arp.heldKeys;
+    // A press is counted only where its release can take it back: a note
+    // beyond the keyboard always, a key while its press count has room.
+    const bool onKeyboard = note >= 0 && note < 128;
 
-    if (note >= 0 && note < 128 && arpKeyPresses[note] < 255)
-        ++arpKeyPresses[note];
+    if (! onKeyboard || arpKeyPresses[note] < 255)
+    {
+        ++arp.heldKeys;
+
+        if (onKeyboard)
+            ++arpKeyPresses[note];
+    }
 
     if (arp.count == 0)
     {
@@ -200,10 +207,14 @@ void SynthEngine::handleNoteOff (int32_t note) noexcept
 
     // Only keys pressed while the arpeggiator runs count as held: a key that
     // was down when it started must not take the count from another key.
-    if (note < 0 || note >= 128 || arpKeyPresses[note] == 0)
-        return;
+    // Notes beyond the keyboard are not tracked per key and always count.
+    if (note >= 0 && note < 128)
+    {
+        if (arpKeyPresses[note] == 0)
+            return;
 
-    --arpKeyPresses[note];
+        --arpKeyPresses[note];
+    }
     arp.heldKeys = arp.heldKeys > 1 ? arp.heldKeys - 1 : 0;
 
     if (params.arp_latch)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,44 @@ TEST (SynthEngine, ArpeggiatorListHoldsAtMost32Notes)
     rig->handleNoteOff (35);
     EXPECT_EQ (rig->arp.count, 31);
     EXPECT_EQ (rig->arp.notes[5].note, 36);
+}
+
+TEST (SynthEngine, ArpeggiatorKeyReleasesBalanceTheirPresses)
+{
+    // Note numbers beyond the keyboard and a key pressed many times over:
+    // every release must still take back its own press, so the list empties
+    // and a latched chord starts afresh once every key is up.
+    struct Case { const char* name; int note; int presses; };
+    const Case cases[] = {
+        { "below the keyboard", -1, 1 },
+        { "above the keyboard", 128, 1 },
+        { "far above", 1000000, 2 },
+        { "lowest int", INT32_MIN, 1 },
+        { "key pressed 300 times", 60, 300 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (bool latch : { false, true })
+        {
+            SCOPED_TRACE (std::string (c.name) + (latch ? ", latched" : ""));
+            EngineRig rig;
+            rig->setParams (arpParams (VoiceMode::Poly, latch));
+
+            for (int i = 0; i < c.presses; ++i)
+                rig->handleNoteOn (c.note, 0.7f);
+            rig.render (256);
+            for (int i = 0; i < c.presses; ++i)
+                rig->handleNoteOff (c.note);
+
+            EXPECT_EQ (rig->arp.heldKeys, 0);
+            EXPECT_EQ (rig->arp.count, latch ? 1 : 0);
+
+            rig->handleNoteOn (72, 0.7f);
+            EXPECT_EQ (rig->arp.count, 1);
+            EXPECT_EQ (rig->arp.notes[0].note, 72);
+        }
+    }
 }
 
 } // namespace
