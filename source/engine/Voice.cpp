@@ -150,11 +150,12 @@ void Voice::render (float* left, float* right, int32_t numSamples,
         unison = maxUnison;
     const float norm = 1.0f / std::sqrt (static_cast<float> (unison));
 
+    // Octaves are scaled in float: 12 x a far-out integer setting would overflow.
     const float base = currentPitch + mod.pitch;
-    const float pitch1 = static_cast<float> (params.osc1_semi) + (static_cast<float> (12 * params.osc1_octave) + base)
-                       + 0.01f * params.osc1_fine;
-    const float pitch2 = static_cast<float> (12 * params.osc2_octave) + base + static_cast<float> (params.osc2_semi)
-                       + 0.01f * params.osc2_fine;
+    const float octave1 = 12.0f * static_cast<float> (params.osc1_octave);
+    const float octave2 = 12.0f * static_cast<float> (params.osc2_octave);
+    const float pitch1 = static_cast<float> (params.osc1_semi) + (octave1 + base) + 0.01f * params.osc1_fine;
+    const float pitch2 = octave2 + base + static_cast<float> (params.osc2_semi) + 0.01f * params.osc2_fine;
 
     float inc1[maxUnison], inc2[maxUnison], gainL[maxUnison], gainR[maxUnison];
 
@@ -184,7 +185,7 @@ void Voice::render (float* left, float* right, int32_t numSamples,
     if (subOctave > -1)
         subOctave = -1;
     const float subInc = limitIncrement (
-        440.0f * std::exp2 ((pitch1 - static_cast<float> (12 * params.osc1_octave) + static_cast<float> (12 * subOctave) - 69.0f) / 12.0f)
+        440.0f * std::exp2 ((pitch1 - octave1 + static_cast<float> (12 * subOctave) - 69.0f) / 12.0f)
         / sampleRate);
 
     const MorphPosition morph1 = makeMorphPosition (mod.morph + params.osc1_morph);

@@ -219,6 +219,39 @@ TEST (Voice, PitchesAboveTheLimitPlayIdentically)
     EXPECT_EQ (high.right, higher.right);
 }
 
+// Octave settings far outside the knob's range act like any other setting
+// beyond the increment limits: the top one plays at the limited increment
+// and the bottom one stands still, for both oscillators.
+TEST (Voice, ExtremeOctavesPlayAtTheIncrementLimits)
+{
+    struct Case { const char* name; int oscillator; int32_t extreme; int32_t reference; };
+    const Case cases[] = {
+        { "osc1 highest", 1, std::numeric_limits<int32_t>::max(), 1000 },
+        { "osc1 lowest", 1, std::numeric_limits<int32_t>::min(), -1000 },
+        { "osc2 highest", 2, std::numeric_limits<int32_t>::max(), 1000 },
+        { "osc2 lowest", 2, std::numeric_limits<int32_t>::min(), -1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto p = plainPatch();
+        p.osc1_morph = 2.0f;
+        p.osc2_morph = 2.0f;
+        p.osc1_level = c.oscillator == 1 ? 0.05f : 0.0f;
+        p.osc2_level = c.oscillator == 2 ? 0.05f : 0.0f;
+        auto& octave = c.oscillator == 1 ? p.osc1_octave : p.osc2_octave;
+
+        octave = c.extreme;
+        const auto extreme = playNote (p, 60, 2048);
+        octave = c.reference;
+        const auto reference = playNote (p, 60, 2048);
+
+        EXPECT_EQ (extreme.left, reference.left);
+        EXPECT_EQ (extreme.right, reference.right);
+    }
+}
+
 //==============================================================================
 struct SingleCopyCase
 {
