@@ -18,9 +18,24 @@ juce_add_plugin(Brixolan
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB BRIXOLAN_PROCESSOR_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/source/processor/*.cpp ${CMAKE_SOURCE_DIR}/source/processor/*.h
+    ${CMAKE_SOURCE_DIR}/source/processor/*.cpp ${CMAKE_SOURCE_DIR}/source/processor/*.h)
+file(GLOB_RECURSE BRIXOLAN_EDITOR_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/source/editor/*.cpp ${CMAKE_SOURCE_DIR}/source/editor/*.h)
-target_sources(Brixolan PRIVATE ${BRIXOLAN_PROCESSOR_SOURCES})
+target_sources(Brixolan PRIVATE ${BRIXOLAN_PROCESSOR_SOURCES} ${BRIXOLAN_EDITOR_SOURCES})
+
+# The editor's fonts are embedded as binary data. They are not part of the
+# repository: scripts/setup.sh puts them into resources/fonts.
+set(BRIXOLAN_FONT_FILES
+    ${CMAKE_SOURCE_DIR}/resources/fonts/Inter-Bold.otf
+    ${CMAKE_SOURCE_DIR}/resources/fonts/Inter-SemiBold.otf
+    ${CMAKE_SOURCE_DIR}/resources/fonts/InterDisplay-Black.otf
+    ${CMAKE_SOURCE_DIR}/resources/fonts/Poppins-Bold.ttf)
+foreach(font ${BRIXOLAN_FONT_FILES})
+    if(NOT EXISTS ${font})
+        message(FATAL_ERROR "Missing ${font}: run scripts/setup.sh, which installs and fetches the fonts.")
+    endif()
+endforeach()
+juce_add_binary_data(BrixolanFonts HEADER_NAME BinaryData.h NAMESPACE BinaryData SOURCES ${BRIXOLAN_FONT_FILES})
 target_include_directories(Brixolan PUBLIC
     ${CMAKE_SOURCE_DIR}/source/processor
     ${CMAKE_SOURCE_DIR}/source/editor)
@@ -40,6 +55,7 @@ target_link_libraries(Brixolan
         juce::juce_audio_utils
         juce::juce_audio_plugin_client
         juce::juce_gui_extra
+        BrixolanFonts
     PUBLIC
         brixolan_engine
         juce::juce_recommended_config_flags)
