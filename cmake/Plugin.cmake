@@ -60,6 +60,12 @@ target_link_libraries(Brixolan
         brixolan_engine
         juce::juce_recommended_config_flags)
 
+# The sanitizer build is a debug build of the framework: its assertions are
+# live there, and logged, so the tests can fail on them.
+if(BRIXOLAN_SANITIZE)
+    target_compile_definitions(Brixolan PUBLIC JUCE_LOG_ASSERTIONS=1)
+endif()
+
 # The tests link the shared-code target itself, so the framework is compiled
 # once. This target carries its include paths and definitions for them.
 add_library(brixolan_shared_code INTERFACE)
