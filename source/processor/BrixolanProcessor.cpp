@@ -258,10 +258,13 @@ void BrixolanProcessor::setCurrentProgram (int index)
 
 const juce::String BrixolanProcessor::getProgramName (int index)
 {
-    // Hosts reject nameless programs: a user file named only by its
-    // extension, or an index the list no longer holds, still gets a name.
+    if (! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return {};
+
+    // Hosts reject nameless programs: a user file named only by white space
+    // before its extension is named by its program number.
     const auto name = presetManager.getPresetName (index);
-    return name.isNotEmpty() ? name : "PRESET " + juce::String (index + 1);
+    return name.trim().isNotEmpty() ? name : "PRESET " + juce::String (index + 1);
 }
 
 void BrixolanProcessor::changeProgramName (int, const juce::String&)

@@ -7,6 +7,7 @@
 #include "StateBlobTexts.h"
 
 #include <functional>
+#include <limits>
 #include <locale>
 #include <vector>
 
@@ -261,9 +262,9 @@ TEST_F (ProcessorStateTest, ProgramsAreTheFactoryPresetsThenTheUserFiles)
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ (processor->getProgramName (i), factory[(size_t) i].name);
 
-    // Program names are never empty, not even out of range.
-    for (int index : { -1, 11, 999 })
-        EXPECT_TRUE (processor->getProgramName (index).isNotEmpty()) << index;
+    // An index outside the list names no program.
+    for (int index : { -1, 11, 999, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
+        EXPECT_EQ (processor->getProgramName (index), juce::String()) << index;
 
     processor->setCurrentProgram (4);
     EXPECT_EQ (processor->getCurrentProgram(), 4);
@@ -286,13 +287,18 @@ TEST_F (ProcessorStateTest, UserPresetFilesFollowTheFactoryPrograms)
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (folder.getChildFile ("my bass.brixolan").replaceWithText ("<BRIXOLAN/>"));
     ASSERT_TRUE (folder.getChildFile (".brixolan").replaceWithText ("<BRIXOLAN/>"));
+    ASSERT_TRUE (folder.getChildFile (" .brixolan").replaceWithText ("<BRIXOLAN/>"));
 
     auto processor = makeProcessor();
 
-    ASSERT_EQ (processor->getNumPrograms(), 13);
-    for (int index = 11; index < 13; ++index)
-        EXPECT_TRUE (processor->getProgramName (index).isNotEmpty()) << index;
-    EXPECT_TRUE (processor->getProgramName (11) == "MY BASS" || processor->getProgramName (12) == "MY BASS");
+    // The blank name sorts first and, a host refusing nameless programs, is
+    // named by its program number; a file named only by the extension counts
+    // it as its name.
+    ASSERT_EQ (processor->getNumPrograms(), 14);
+    EXPECT_EQ (processor->getProgramName (11), "PRESET 12");
+    EXPECT_EQ (processor->getProgramName (12), ".BRIXOLAN");
+    EXPECT_EQ (processor->getProgramName (13), "MY BASS");
+    EXPECT_EQ (processor->getProgramName (14), juce::String());
 }
 
 // A project saved while a user preset was current, opened where that preset
