@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace brixolan
@@ -300,6 +301,10 @@ void BrixolanProcessor::restoreState (const juce::XmlElement& xml)
     const auto& allParameters = getParameters();
     std::vector<bool> stored ((size_t) allParameters.size(), false);
 
+    // The normalised value the blob states for each switch; as for the
+    // framework, a later child of the same ID wins.
+    std::vector<std::optional<float>> statedSwitches ((size_t) allParameters.size());
+
     for (auto child : state)
     {
         auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
@@ -307,10 +312,21 @@ void BrixolanProcessor::restoreState (const juce::XmlElement& xml)
         if (parameter == nullptr)
             continue;
 
-        stored[(size_t) parameter->getParameterIndex()] = true;
+        const auto index = (size_t) parameter->getParameterIndex();
+        stored[index] = true;
+        statedSwitches[index].reset();
 
         if (child.hasProperty (valueProperty) && ! std::isfinite ((double) child.getProperty (valueProperty)))
+        {
             child.setProperty (valueProperty, parameters.getRawParameterValue (parameter->paramID)->load(), nullptr);
+            continue;
+        }
+
+        if (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr)
+        {
+            const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+            statedSwitches[index] = parameter->convertTo0to1 ((float) child.getProperty (valueProperty, defaultValue));
+        }
     }
 
     for (auto* parameter : allParameters)
@@ -330,6 +346,15 @@ void BrixolanProcessor::restoreState (const juce::XmlElement& xml)
     presetManager.currentIndex = presetIndexFrom (state.getProperty (presetIndexProperty, 0));
 
     parameters.replaceState (state);
+
+    // The tree sets only values that differ from the current plain ones. A
+    // switch keeps the raw value a host gave it, so one the host left at 0.47
+    // is already "off" to the tree and would go on reporting 0.47: snap each
+    // stated switch that does not report its stored value. Every other kind
+    // of parameter reports the normalised form of its plain value.
+    for (size_t i = 0; i < statedSwitches.size(); ++i)
+        if (statedSwitches[i].has_value() && allParameters[(int) i]->getValue() != *statedSwitches[i])
+            allParameters[(int) i]->setValueNotifyingHost (*statedSwitches[i]);
 }
 
 //==============================================================================

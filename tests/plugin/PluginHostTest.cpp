@@ -263,6 +263,46 @@ TEST_F (HostedPluginTest, StateFromOneInstanceReproducesEveryParameterInAnother)
         EXPECT_NEAR (restored[i], expected[i], 1.0e-6f) << "parameter " << i;
 }
 
+// A saved project restored after automation moved every parameter: the host
+// must read back exactly what was saved, also for a switch it had left
+// between on and off (a raw 0.47) and for every choice.
+TEST_F (HostedPluginTest, RestoringAStatePutsEveryParameterBackWhereverTheHostHadMovedIt)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto setAllAtRandom = [&instance] (int seed)
+    {
+        juce::Random random (seed);
+        for (auto* parameter : ownParameters (*instance))
+            setParameter (*parameter, random.nextFloat());
+    };
+
+    setAllAtRandom (18);
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+
+    // The host's own view after an edit is the value it sent, not the one
+    // the plug-in kept (a whole semitone, a switch off); what the state holds
+    // is what a fresh instance shows once it has restored it.
+    auto reference = createInstance();
+    ASSERT_NE (reference, nullptr);
+    reference->setStateInformation (state.getData(), (int) state.getSize());
+    const auto saved = parameterValues (*reference);
+    ASSERT_EQ (saved.size(), (size_t) numOwnParameters);
+
+    for (int seed : { 1802, 4711, 31337 })
+    {
+        setAllAtRandom (seed);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+
+        const auto restored = parameterValues (*instance);
+        const auto parameters = ownParameters (*instance);
+        for (size_t i = 0; i < saved.size(); ++i)
+            EXPECT_NEAR (restored[i], saved[i], 1.0e-6f) << parameters[(int) i]->getName (64) << ", seed " << seed;
+    }
+}
+
 // Rewrites the "presetIndex" of the plug-in's own state inside a hosted state.
 juce::MemoryBlock withPresetIndex (const juce::MemoryBlock& hostedState, int presetIndex)
 {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <map>
 #include <vector>
 
 namespace brixolan::test
@@ -241,6 +242,100 @@ TEST_F (ProcessorStateTest, ParametersTheBlobLacksOrCannotSayKeepTheirValues)
     // The framework renders the restored values; none is non-finite.
     for (auto value : after)
         EXPECT_TRUE (std::isfinite (value));
+}
+
+// The last value a host was told of, per parameter index.
+class HostView : public juce::AudioProcessorListener
+{
+public:
+    explicit HostView (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        processor.addListener (this);
+    }
+
+    ~HostView() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+    {
+        notified[index] = newValue;
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::map<int, float> notified;
+};
+
+void setEveryParameterAtRandom (juce::AudioProcessor& processor, juce::Random& random)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (random.nextFloat());
+        parameter->endChangeGesture();
+    }
+}
+
+std::vector<float> normalisedValues (juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// Host automation leaves switches between on and off (a raw 0.47); a restore
+// must still put every parameter, switches and choices included, exactly at
+// the stored value and tell the host about each one it moved.
+TEST_F (ProcessorStateTest, ARestorePutsEveryParameterAtTheStoredValueWhateverTheHostHadSet)
+{
+    auto source = makeProcessor();
+    changeSound (*source);
+    const auto blob = stateOf (*source);
+    const auto expected = normalisedValues (*source);
+    ASSERT_EQ (expected.size(), 109u);
+
+    for (int seed : { 18, 1802, 4711 })
+    {
+        auto target = makeProcessor();
+        juce::Random random (seed);
+        setEveryParameterAtRandom (*target, random);
+        const auto before = normalisedValues (*target);
+
+        HostView host (*target);
+        restore (*target, blob);
+
+        const auto& parameters = target->getParameters();
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameters[i])->paramID;
+            EXPECT_NEAR (parameters[i]->getValue(), expected[(size_t) i], 1.0e-6f) << id << ", seed " << seed;
+
+            if (std::abs (before[(size_t) i] - expected[(size_t) i]) > 1.0e-6f)
+            {
+                const auto told = host.notified.find (i);
+                EXPECT_NE (told, host.notified.end()) << id << ": the host was not told, seed " << seed;
+                if (told != host.notified.end())
+                    EXPECT_NEAR (told->second, expected[(size_t) i], 1.0e-6f) << id << ", seed " << seed;
+            }
+        }
+    }
+}
+
+// Only what the blob states is set: a switch it does not mention, or whose
+// value it cannot say, stays exactly where the host left it.
+TEST_F (ProcessorStateTest, ASwitchTheBlobDoesNotStateKeepsWhatTheHostSet)
+{
+    auto processor = makeProcessor();
+    for (const auto* id : { "od_on", "fuzz_on", "step_03" })
+        processor->parameters.getParameter (id)->setValueNotifyingHost (0.47f);
+
+    restore (*processor, blobFromXml ("<BRIXOLAN><PARAM id=\"fuzz_on\" value=\"nan\"/>"
+                                      "<PARAM id=\"step_03\" value=\"0\"/></BRIXOLAN>"));
+
+    EXPECT_EQ (processor->parameters.getParameter ("od_on")->getValue(), 0.47f);
+    EXPECT_EQ (processor->parameters.getParameter ("fuzz_on")->getValue(), 0.47f);
+    EXPECT_EQ (processor->parameters.getParameter ("step_03")->getValue(), 0.0f);
 }
 
 TEST_F (ProcessorStateTest, NestingWithinTheLimitIsStillRead)
