@@ -1,5 +1,6 @@
 #include "AssertionRecorder.h"
 #include "DeterminismProbe.h"
+#include "X11Errors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +35,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI framework;
         brixolan::test::AssertionRecorder assertions;
+        brixolan::test::ignoreXErrors();
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
     }
