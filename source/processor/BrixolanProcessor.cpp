@@ -236,7 +236,7 @@ bool BrixolanProcessor::hasEditor() const
 //==============================================================================
 int BrixolanProcessor::getNumPrograms()
 {
-    const auto count = (int) getFactoryPresets().size() + presetManager.userPresetFiles.size();
+    const auto count = presetManager.getNumPresets();
     return juce::jmax (1, count);
 }
 
@@ -247,7 +247,7 @@ int BrixolanProcessor::getCurrentProgram()
     // host never turns the stale index into a program change that would
     // overwrite the restored sound; the preset manager keeps the stored
     // name and index for the display.
-    const auto index = presetManager.currentIndex;
+    const auto index = presetManager.getCurrentIndex();
     const auto knownPrograms = juce::jmin (getNumPrograms(), initialProgramCount);
     return juce::isPositiveAndBelow (index, knownPrograms) ? index : 0;
 }
@@ -275,8 +275,8 @@ void BrixolanProcessor::changeProgramName (int, const juce::String&)
 void BrixolanProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
-    state.setProperty (presetNameProperty, presetManager.currentName, nullptr);
-    state.setProperty (presetIndexProperty, presetManager.currentIndex, nullptr);
+    state.setProperty (presetNameProperty, presetManager.getCurrentName(), nullptr);
+    state.setProperty (presetIndexProperty, presetManager.getCurrentIndex(), nullptr);
     StateBlob::write (state, destData);
 }
 
@@ -342,8 +342,8 @@ void BrixolanProcessor::restoreState (const juce::XmlElement& xml)
         state.appendChild (child, nullptr);
     }
 
-    presetManager.currentName = state.getProperty (presetNameProperty, "INIT").toString();
-    presetManager.currentIndex = presetIndexFrom (state.getProperty (presetIndexProperty, 0));
+    presetManager.setCurrentPreset (presetIndexFrom (state.getProperty (presetIndexProperty, 0)),
+                                    state.getProperty (presetNameProperty, "INIT").toString());
 
     parameters.replaceState (state);
 

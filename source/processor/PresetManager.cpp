@@ -58,9 +58,35 @@ juce::File PresetManager::getPresetDirectory()
 
 void PresetManager::rescanUserPresets()
 {
+    const auto numFactory = numFactoryPresets();
+    const auto currentIsUserFile = currentIndex >= numFactory && currentIndex - numFactory < userPresetFiles.size();
+    const auto currentFile = currentIsUserFile ? userPresetFiles.getReference (currentIndex - numFactory) : juce::File();
+
     const auto folder = getPresetDirectory();
     userPresetFiles = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
     std::sort (userPresetFiles.begin(), userPresetFiles.end(), compareFileNames);
+
+    // Files added or removed ahead of the current one move it: follow the
+    // file itself, so that index, name and file keep agreeing. A current file
+    // that is gone keeps its name, which still describes the sound, but no
+    // longer has a place in the list.
+    if (currentIsUserFile)
+    {
+        const auto position = userPresetFiles.indexOf (currentFile);
+        setCurrentPreset (position >= 0 ? numFactory + position : -1, currentName);
+    }
+}
+
+int PresetManager::getNumPresets() const
+{
+    return numFactoryPresets() + userPresetFiles.size();
+}
+
+void PresetManager::setCurrentPreset (int index, const juce::String& name)
+{
+    currentIndex = index;
+    currentName = name;
+    published.publish (index, name);
 }
 
 bool PresetManager::compareFileNames (const juce::File& a, const juce::File& b)
@@ -119,7 +145,7 @@ void PresetManager::applyUserPreset (const juce::XmlElement& root)
             applyValue (child->getStringAttribute ("id"), readPlainValue (*child));
 }
 
-void PresetManager::loadPreset (int index)
+bool PresetManager::loadPreset (int index)
 {
     const auto numFactory = numFactoryPresets();
     const auto last = juce::jmax (numFactory + userPresetFiles.size() - 1, 0);
@@ -136,10 +162,15 @@ void PresetManager::loadPreset (int index)
     {
         applyUserPreset (*xml);
     }
+    else
+    {
+        // A file that is gone or unreadable changes no value; naming it as
+        // the current preset would claim a sound that was never loaded.
+        return false;
+    }
 
-    // An unreadable file still becomes current, with every value unchanged.
-    currentIndex = i;
-    currentName = getPresetName (i);
+    setCurrentPreset (i, getPresetName (i));
+    return true;
 }
 
 juce::String PresetManager::cleanPresetName (const juce::String& typedName)
@@ -198,10 +229,7 @@ bool PresetManager::saveUserPreset (const juce::String& typedName)
             position = i;
 
     if (position >= 0)
-    {
-        currentIndex = numFactoryPresets() + position;
-        currentName = name;
-    }
+        setCurrentPreset (numFactoryPresets() + position, name);
 
     // A file that was written but is not listed (a name the file system
     // swallows) leaves the current preset as it was, rather than pointing the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PublishedPreset.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace brixolan
@@ -11,6 +13,9 @@ namespace brixolan
 // preset file and rescans the user folder. Takes no lock: it runs on the
 // message thread or on the host's thread for program changes, and the audio
 // thread sees its work only through the parameters' atomic values.
+//
+// The current preset's index and name are also published for readers on
+// other threads (the editor's display), which never see them half-written.
 class PresetManager
 {
 public:
@@ -20,13 +25,21 @@ public:
     // created when nothing exists at that path.
     static juce::File getPresetDirectory();
 
+    // Rebuilds the list of user files. When the current preset is a user
+    // file, it stays current: its index follows the file to its new place;
+    // when the file is gone, the name stays and the index leaves the list (-1).
     void rescanUserPresets();
+
+    // Factory presets plus user files.
+    int getNumPresets() const;
 
     juce::String getPresetName (int index) const;
     juce::String getPresetCategory (int index) const;
 
-    // Any index is accepted and clamped into the list.
-    void loadPreset (int index);
+    // Any index is accepted and clamped into the list. A user file that is
+    // gone or cannot be read changes nothing and does not become current:
+    // false then.
+    bool loadPreset (int index);
 
     // Saves the current parameter values under the cleaned, upper-case name;
     // true when the file was written.
@@ -42,12 +55,25 @@ public:
 
     static constexpr const char* fileExtension = ".brixolan";
 
+    // The current preset as the manager's own thread sees it.
+    int getCurrentIndex() const noexcept { return currentIndex; }
+    const juce::String& getCurrentName() const noexcept { return currentName; }
+
+    // Makes index and name current without loading anything (a restored
+    // host state names its preset this way) and publishes them.
+    void setCurrentPreset (int index, const juce::String& name);
+
+    // The current preset from any thread; see PublishedPreset.
+    const PublishedPreset& getPublishedPreset() const noexcept { return published; }
+
     juce::AudioProcessorValueTreeState* apvts;
     juce::Array<juce::File> userPresetFiles;
-    int currentIndex = 0;
-    juce::String currentName { "INIT" };
 
 private:
+    int currentIndex = 0;
+    juce::String currentName { "INIT" };
+    PublishedPreset published { 0, "INIT" };
+
     void applyValue (const juce::String& parameterId, float plainValue);
     void applyUserPreset (const juce::XmlElement& root);
 

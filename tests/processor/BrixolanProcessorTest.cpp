@@ -251,8 +251,8 @@ TEST_F (ProcessorTest, AProgramChangeMessageLoadsNoPreset)
 
     render (*processor, blockSize, midiAt ({ { MidiMessage::programChange (1, 3), 0 } }));
 
-    EXPECT_EQ (processor->presetManager.currentIndex, 0);
-    EXPECT_EQ (processor->presetManager.currentName, "INIT");
+    EXPECT_EQ (processor->presetManager.getCurrentIndex(), 0);
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "INIT");
     EXPECT_NEAR (rawValue (*processor, "filter_cutoff"), 5000.0f, 0.01f);
 }
 

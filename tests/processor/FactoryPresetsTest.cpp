@@ -101,8 +101,8 @@ TEST_F (FactoryPresetsTest, LoadingSetsTheListedValuesAndDefaultsEverywhereElse)
         setAllAwayFromDefaults (i + 1);
         manager.loadPreset (i);
 
-        EXPECT_EQ (manager.currentIndex, i);
-        EXPECT_EQ (manager.currentName, presets[(size_t) i].name);
+        EXPECT_EQ (manager.getCurrentIndex(), i);
+        EXPECT_EQ (manager.getCurrentName(), presets[(size_t) i].name);
 
         PlainValues listed (presets[(size_t) i].values.begin(), presets[(size_t) i].values.end());
 

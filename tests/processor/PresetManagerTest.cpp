@@ -3,6 +3,7 @@
 #include "PresetTestFixture.h"
 
 #include <clocale>
+#include <functional>
 #include <locale>
 
 namespace brixolan::test
@@ -57,8 +58,8 @@ TEST_F (PresetManagerTest, ConstructionCreatesTheFolderAndStartsAtInit)
 {
     EXPECT_TRUE (presetFolder().isDirectory());
     EXPECT_EQ (PresetManager::getPresetDirectory(), presetFolder());
-    EXPECT_EQ (manager.currentIndex, 0);
-    EXPECT_EQ (manager.currentName, "INIT");
+    EXPECT_EQ (manager.getCurrentIndex(), 0);
+    EXPECT_EQ (manager.getCurrentName(), "INIT");
     EXPECT_TRUE (manager.userPresetFiles.isEmpty());
 }
 
@@ -90,29 +91,29 @@ TEST_F (PresetManagerTest, RescanListsOnlyPresetFilesDirectlyInsideInNameOrder)
     }
 
     EXPECT_EQ (manager.getPresetName (numFactory + 5), "");
-    EXPECT_EQ (manager.currentIndex, 0) << "a rescan leaves the current preset alone";
+    EXPECT_EQ (manager.getCurrentIndex(), 0) << "a rescan leaves the current preset alone";
 }
 
 TEST_F (PresetManagerTest, LoadClampsTheIndexIntoTheList)
 {
     setAllAwayFromDefaults();
     manager.loadPreset (-5);
-    EXPECT_EQ (manager.currentIndex, 0);
-    EXPECT_EQ (manager.currentName, "INIT");
+    EXPECT_EQ (manager.getCurrentIndex(), 0);
+    EXPECT_EQ (manager.getCurrentName(), "INIT");
 
     for (auto* p : processor.getParameters())
         EXPECT_TRUE (isAtDefault (*dynamic_cast<juce::RangedAudioParameter*> (p))) << p->getName (64);
 
     manager.loadPreset (1000);
-    EXPECT_EQ (manager.currentIndex, numFactory - 1);
+    EXPECT_EQ (manager.getCurrentIndex(), numFactory - 1);
 
     writePresetFile ("a.brixolan", "<BRIXOLAN/>");
     writePresetFile ("B.brixolan", "<BRIXOLAN/>");
     writePresetFile ("c.brixolan", "<BRIXOLAN/>");
     manager.rescanUserPresets();
     manager.loadPreset (1000);
-    EXPECT_EQ (manager.currentIndex, numFactory + 2);
-    EXPECT_EQ (manager.currentName, "C");
+    EXPECT_EQ (manager.getCurrentIndex(), numFactory + 2);
+    EXPECT_EQ (manager.getCurrentName(), "C");
 }
 
 //==============================================================================
@@ -151,16 +152,16 @@ TEST_F (PresetManagerTest, SaveCleansTheNameOrRefusesIt)
         if (c.expectedFile == nullptr)
         {
             EXPECT_FALSE (saved);
-            EXPECT_EQ (manager.currentIndex, 3);
-            EXPECT_EQ (manager.currentName, "TUBE REESE");
+            EXPECT_EQ (manager.getCurrentIndex(), 3);
+            EXPECT_EQ (manager.getCurrentName(), "TUBE REESE");
             EXPECT_EQ (filesUnderHome(), ".config/BRIXOLAN/Presets/0.brixolan .config/BRIXOLAN/Presets/ZZZ.brixolan");
             continue;
         }
 
         ASSERT_TRUE (saved);
         EXPECT_EQ (listedFileNames(), juce::StringArray ({ "0.brixolan", c.expectedFile, "ZZZ.brixolan" }));
-        EXPECT_EQ (manager.currentIndex, numFactory + 1);
-        EXPECT_EQ (manager.currentName, juce::File (c.expectedFile).getFileNameWithoutExtension());
+        EXPECT_EQ (manager.getCurrentIndex(), numFactory + 1);
+        EXPECT_EQ (manager.getCurrentName(), juce::File (c.expectedFile).getFileNameWithoutExtension());
     }
 
     // A leading "~" must not have reached the home folder or the working directory.
@@ -180,7 +181,7 @@ TEST_F (PresetManagerTest, SavingANameTwiceReplacesTheOneFile)
     ASSERT_TRUE (manager.saveUserPreset ("twice"));
 
     EXPECT_EQ (listedFileNames(), juce::StringArray ({ "TWICE.brixolan" }));
-    EXPECT_EQ (manager.currentIndex, numFactory);
+    EXPECT_EQ (manager.getCurrentIndex(), numFactory);
     EXPECT_EQ (presetFolder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1)
         << "no temporary file is left behind";
 
@@ -199,7 +200,7 @@ TEST_F (PresetManagerTest, AFailedMoveLeavesTheFolderAsItWas)
 
     manager.loadPreset (4);
     EXPECT_FALSE (manager.saveUserPreset ("Blocked"));
-    EXPECT_EQ (manager.currentIndex, 4);
+    EXPECT_EQ (manager.getCurrentIndex(), 4);
     EXPECT_EQ (blocker.getChildFile ("inside.txt").loadFileAsString(), "kept");
     EXPECT_EQ (filesUnderHome(), ".config/BRIXOLAN/Presets/BLOCKED.brixolan/inside.txt");
 }
@@ -210,7 +211,7 @@ TEST_F (PresetManagerTest, SavingAFactoryNameAddsAUserPresetBesideIt)
     EXPECT_EQ (manager.getPresetName (1), "COBALT PAD");
     EXPECT_EQ (manager.getPresetName (numFactory), "COBALT PAD");
     EXPECT_EQ (manager.getPresetCategory (numFactory), "USER");
-    EXPECT_EQ (manager.currentIndex, numFactory);
+    EXPECT_EQ (manager.getCurrentIndex(), numFactory);
 }
 
 // On a case-sensitive file system both files exist; the current index must
@@ -226,10 +227,10 @@ TEST_F (PresetManagerTest, CurrentIndexPointsAtTheWrittenFileWhenNamesDifferInCa
     ASSERT_TRUE (manager.saveUserPreset ("my bass"));
 
     ASSERT_EQ (manager.userPresetFiles.size(), 3);
-    EXPECT_EQ (manager.userPresetFiles[manager.currentIndex - numFactory].getFileName(), "MY BASS.brixolan");
-    EXPECT_EQ (manager.currentName, "MY BASS");
+    EXPECT_EQ (manager.userPresetFiles[manager.getCurrentIndex() - numFactory].getFileName(), "MY BASS.brixolan");
+    EXPECT_EQ (manager.getCurrentName(), "MY BASS");
 
-    const auto written = manager.currentIndex;
+    const auto written = manager.getCurrentIndex();
     manager.loadPreset (0);
     manager.loadPreset (written);
     EXPECT_EQ (plain ("filter_cutoff"), savedCutoff);
@@ -246,7 +247,7 @@ TEST_F (PresetManagerTest, ANameTooLongForTheFileSystemIsRefusedWithoutAStrayFil
 
     manager.loadPreset (2);
     EXPECT_FALSE (manager.saveUserPreset (longName));
-    EXPECT_EQ (manager.currentIndex, 2);
+    EXPECT_EQ (manager.getCurrentIndex(), 2);
     EXPECT_EQ (filesUnderHome(), "");
 
     // A long plain name is shortened to 128 characters and saved.
@@ -337,7 +338,7 @@ TEST_F (PresetManagerTest, EveryValueSurvivesSaveAndLoadExactly)
         setAllAwayFromDefaults (seed + 100);
         manager.loadPreset (numFactory);
         EXPECT_EQ (differences (snapshot(), saved), "");
-        EXPECT_EQ (manager.currentName, "ROUND TRIP");
+        EXPECT_EQ (manager.getCurrentName(), "ROUND TRIP");
     }
 }
 
@@ -353,8 +354,8 @@ TEST_F (PresetManagerTest, AStaleRootAttributeFromARestoredStateIsWrittenAndIgno
     EXPECT_EQ (xml->getStringAttribute ("presetIndex"), "999");
 
     manager.loadPreset (numFactory);
-    EXPECT_EQ (manager.currentIndex, numFactory);
-    EXPECT_EQ (manager.currentName, "STALE");
+    EXPECT_EQ (manager.getCurrentIndex(), numFactory);
+    EXPECT_EQ (manager.getCurrentName(), "STALE");
 }
 
 //==============================================================================
@@ -425,18 +426,24 @@ TEST_F (PresetManagerTest, DamagedOrHandMadeFilesLoadAsSpecifiedAndNeverCrash)
         writePresetFile ("CASE.brixolan", c.content);
         manager.rescanUserPresets();
 
+        manager.loadPreset (2);
         setAllAwayFromDefaults (i + 1);
         const auto before = snapshot();
-        manager.loadPreset (numFactory);
-
-        EXPECT_EQ (manager.currentIndex, numFactory);
-        EXPECT_EQ (manager.currentName, "CASE");
+        const auto loaded = manager.loadPreset (numFactory);
 
         if (c.unchanged)
         {
+            // Nothing was loaded, so the preset before stays current.
+            EXPECT_FALSE (loaded);
             EXPECT_EQ (differences (snapshot(), before), "");
+            EXPECT_EQ (manager.getCurrentIndex(), 2);
+            EXPECT_EQ (manager.getCurrentName(), "DEEP SUB BASS");
             continue;
         }
+
+        EXPECT_TRUE (loaded);
+        EXPECT_EQ (manager.getCurrentIndex(), numFactory);
+        EXPECT_EQ (manager.getCurrentName(), "CASE");
 
         for (auto* p : processor.getParameters())
         {
@@ -451,19 +458,109 @@ TEST_F (PresetManagerTest, DamagedOrHandMadeFilesLoadAsSpecifiedAndNeverCrash)
     }
 }
 
-TEST_F (PresetManagerTest, AFileGoneSinceTheRescanStillBecomesCurrentAndChangesNothing)
+TEST_F (PresetManagerTest, AFileGoneSinceTheRescanChangesNothingAndDoesNotBecomeCurrent)
 {
     auto file = writePresetFile ("GONE.brixolan", presetWith ("<PARAM id=\"filter_cutoff\" value=\"500\"/>"));
     manager.rescanUserPresets();
     file.deleteFile();
 
+    manager.loadPreset (7);
     setAllAwayFromDefaults();
     const auto before = snapshot();
-    manager.loadPreset (numFactory);
 
+    EXPECT_FALSE (manager.loadPreset (numFactory));
     EXPECT_EQ (differences (snapshot(), before), "");
-    EXPECT_EQ (manager.currentIndex, numFactory);
-    EXPECT_EQ (manager.currentName, "GONE");
+    EXPECT_EQ (manager.getCurrentIndex(), 7);
+    EXPECT_EQ (manager.getCurrentName(), "PULSE KEYS");
+}
+
+//==============================================================================
+// A rescan finds the current user file again wherever files added or removed
+// ahead of it have moved it.
+TEST_F (PresetManagerTest, RescanKeepsTheCurrentFileCurrent)
+{
+    writePresetFile ("M.brixolan", presetWith ("<PARAM id=\"filter_cutoff\" value=\"500\"/>"));
+    writePresetFile ("P.brixolan", presetWith (""));
+    manager.rescanUserPresets();
+    ASSERT_TRUE (manager.loadPreset (numFactory)); // M
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int expectedIndex;
+        const char* expectedFile;
+    };
+
+    const Step steps[] = {
+        { "files added before and after", [&] { writePresetFile ("A.brixolan", "<BRIXOLAN/>");
+                                                writePresetFile ("b.brixolan", "<BRIXOLAN/>");
+                                                writePresetFile ("Z.brixolan", "<BRIXOLAN/>"); },
+          numFactory + 2, "M.brixolan" },
+        { "a file before removed", [&] { presetFolder().getChildFile ("A.brixolan").deleteFile(); },
+          numFactory + 1, "M.brixolan" },
+        { "nothing changed", [] {}, numFactory + 1, "M.brixolan" },
+        { "a file after removed", [&] { presetFolder().getChildFile ("Z.brixolan").deleteFile(); },
+          numFactory + 1, "M.brixolan" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change();
+        manager.rescanUserPresets();
+        EXPECT_EQ (manager.getCurrentIndex(), step.expectedIndex);
+        EXPECT_EQ (manager.getCurrentName(), "M");
+        ASSERT_TRUE (juce::isPositiveAndBelow (manager.getCurrentIndex() - numFactory, manager.userPresetFiles.size()));
+        EXPECT_EQ (manager.userPresetFiles[manager.getCurrentIndex() - numFactory].getFileName(), step.expectedFile);
+    }
+
+    // The current file deleted: its name still describes the loaded sound,
+    // but it has no place in the list any more.
+    presetFolder().getChildFile ("M.brixolan").deleteFile();
+    manager.rescanUserPresets();
+    EXPECT_EQ (manager.getCurrentIndex(), -1);
+    EXPECT_EQ (manager.getCurrentName(), "M");
+
+    // A factory preset or an index a host state carried is no file: untouched.
+    manager.loadPreset (5);
+    writePresetFile ("0.brixolan", "<BRIXOLAN/>");
+    manager.rescanUserPresets();
+    EXPECT_EQ (manager.getCurrentIndex(), 5);
+
+    manager.setCurrentPreset (999, "ELSEWHERE");
+    manager.rescanUserPresets();
+    EXPECT_EQ (manager.getCurrentIndex(), 999);
+    EXPECT_EQ (manager.getCurrentName(), "ELSEWHERE");
+}
+
+// Whatever makes a preset current also publishes it for other threads.
+TEST_F (PresetManagerTest, ThePublishedCurrentPresetFollowsEveryChange)
+{
+    const auto published = [this]
+    {
+        PublishedPreset::Snapshot s;
+        EXPECT_TRUE (manager.getPublishedPreset().read (s));
+        return std::make_pair (s.index, s.name);
+    };
+
+    using Current = std::pair<int, juce::String>;
+    EXPECT_EQ (published(), Current (0, "INIT"));
+
+    manager.loadPreset (3);
+    EXPECT_EQ (published(), Current (3, "TUBE REESE"));
+
+    ASSERT_TRUE (manager.saveUserPreset ("mine"));
+    EXPECT_EQ (published(), Current (numFactory, "MINE"));
+
+    writePresetFile ("A.brixolan", "<BRIXOLAN/>");
+    manager.rescanUserPresets();
+    EXPECT_EQ (published(), Current (numFactory + 1, "MINE"));
+
+    const auto version = manager.getPublishedPreset().getVersion();
+    manager.setCurrentPreset (-3, "RESTORED");
+    EXPECT_EQ (published(), Current (-3, "RESTORED"));
+    EXPECT_NE (manager.getPublishedPreset().getVersion(), version);
 }
 
 TEST_F (PresetManagerTest, AMissingFolderIsRecreatedAndAnUnwritableOneRefusesTheSave)

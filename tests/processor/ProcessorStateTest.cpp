@@ -58,8 +58,7 @@ protected:
         setParameter (processor, "od_on", 1.0f);            // bool
         setParameter (processor, "voice_mode", 2.0f);       // choice
         setParameter (processor, "step_16", 0.0f);          // step switch
-        processor.presetManager.currentName = "ACID MORPH 303";
-        processor.presetManager.currentIndex = 4;
+        processor.presetManager.setCurrentPreset (4, "ACID MORPH 303");
     }
 };
 
@@ -76,8 +75,8 @@ TEST_F (ProcessorStateTest, ABlobRestoresEveryValueAndThePresetIntoAFreshInstanc
     const auto expected = allValues (*source);
     EXPECT_EQ (expected.size(), 109u);
     EXPECT_EQ (allValues (*target), expected);
-    EXPECT_EQ (target->presetManager.currentName, "ACID MORPH 303");
-    EXPECT_EQ (target->presetManager.currentIndex, 4);
+    EXPECT_EQ (target->presetManager.getCurrentName(), "ACID MORPH 303");
+    EXPECT_EQ (target->presetManager.getCurrentIndex(), 4);
 
     // The named preset is not loaded again: its own values differ.
     EXPECT_NEAR (rawValue (*target, "filter_cutoff"), 5000.0f, 0.01f);
@@ -141,8 +140,8 @@ TEST_P (UnusableBlobTest, ChangesNothing)
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
 
     EXPECT_EQ (allValues (*processor), before);
-    EXPECT_EQ (processor->presetManager.currentName, "ACID MORPH 303");
-    EXPECT_EQ (processor->presetManager.currentIndex, 4);
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "ACID MORPH 303");
+    EXPECT_EQ (processor->presetManager.getCurrentIndex(), 4);
 }
 
 juce::String paramsXml (const juce::String& root, const juce::String& attributes = {})
@@ -194,8 +193,8 @@ TEST_F (ProcessorStateTest, ALowerCaseRootIsAcceptedAndTheTreeKeepsItsType)
     restore (*processor, blobFromXml (paramsXml ("brixolan")));
 
     EXPECT_NEAR (rawValue (*processor, "filter_cutoff"), 300.0f, 0.01f);
-    EXPECT_EQ (processor->presetManager.currentName, "X");
-    EXPECT_EQ (processor->presetManager.currentIndex, 2);
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "X");
+    EXPECT_EQ (processor->presetManager.getCurrentIndex(), 2);
 
     const auto blob = stateOf (*processor);
     auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
@@ -236,8 +235,8 @@ TEST_F (ProcessorStateTest, ParametersTheBlobLacksOrCannotSayKeepTheirValues)
     for (size_t i = 0; i < after.size(); ++i)
         changed += after[i] != before[i] ? 1 : 0;
     EXPECT_EQ (changed, 3); // osc1_semi, od_on, glide
-    EXPECT_EQ (processor->presetManager.currentName, "PARTIAL");
-    EXPECT_EQ (processor->presetManager.currentIndex, 0);
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "PARTIAL");
+    EXPECT_EQ (processor->presetManager.getCurrentIndex(), 0);
 
     // The framework renders the restored values; none is non-finite.
     for (auto value : after)
@@ -344,7 +343,7 @@ TEST_F (ProcessorStateTest, NestingWithinTheLimitIsStillRead)
     auto text = deeplyNested (StateBlob::maxNestingDepth - 2);
     restore (*processor, wrapText (text));
 
-    EXPECT_EQ (processor->presetManager.currentName, "DEEP");
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "DEEP");
 }
 
 //==============================================================================
@@ -363,7 +362,7 @@ TEST_F (ProcessorStateTest, ProgramsAreTheFactoryPresetsThenTheUserFiles)
 
     processor->setCurrentProgram (4);
     EXPECT_EQ (processor->getCurrentProgram(), 4);
-    EXPECT_EQ (processor->presetManager.currentName, "ACID MORPH 303");
+    EXPECT_EQ (processor->presetManager.getCurrentName(), "ACID MORPH 303");
     EXPECT_EQ (rawValue (*processor, "arp_on"), 1.0f);
 
     processor->setCurrentProgram (-1);
@@ -406,15 +405,14 @@ TEST_F (ProcessorStateTest, AStoredPresetIndexBeyondTheListIsKeptButNotReported)
 
     for (int storedIndex : { 11, 999, -7 })
     {
-        source->presetManager.currentIndex = storedIndex;
-        source->presetManager.currentName = "SOMEONE ELSES PAD";
+        source->presetManager.setCurrentPreset (storedIndex, "SOMEONE ELSES PAD");
         const auto blob = stateOf (*source);
 
         auto target = makeProcessor();
         restore (*target, blob);
 
-        EXPECT_EQ (target->presetManager.currentIndex, storedIndex);
-        EXPECT_EQ (target->presetManager.currentName, "SOMEONE ELSES PAD");
+        EXPECT_EQ (target->presetManager.getCurrentIndex(), storedIndex);
+        EXPECT_EQ (target->presetManager.getCurrentName(), "SOMEONE ELSES PAD");
         EXPECT_TRUE (juce::isPositiveAndBelow (target->getCurrentProgram(), target->getNumPrograms())) << storedIndex;
         EXPECT_EQ (allValues (*target), allValues (*source)) << storedIndex;
     }
@@ -427,7 +425,7 @@ TEST_F (ProcessorStateTest, AProgramAddedAfterConstructionIsNotReportedCurrent)
     auto processor = makeProcessor();
     ASSERT_TRUE (processor->presetManager.saveUserPreset ("NEW ONE"));
     ASSERT_EQ (processor->getNumPrograms(), 12);
-    ASSERT_EQ (processor->presetManager.currentIndex, 11);
+    ASSERT_EQ (processor->presetManager.getCurrentIndex(), 11);
 
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (processor->getProgramName (11), "NEW ONE");
