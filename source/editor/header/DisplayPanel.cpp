@@ -87,15 +87,8 @@ DisplayPanel::DisplayPanel (BrixolanProcessor& processorToUse, PanelContext& con
         addAndMakeVisible (*button);
     }
 
-    prevButton.onClick = [this]
-    {
-        loadPreset (PresetBrowser::previousIndex (readCurrentPreset().index, processor.presetManager.getNumPresets()));
-    };
-
-    nextButton.onClick = [this]
-    {
-        loadPreset (PresetBrowser::nextIndex (readCurrentPreset().index, processor.presetManager.getNumPresets()));
-    };
+    prevButton.onClick = [this] { stepPresets (-1); };
+    nextButton.onClick = [this] { stepPresets (1); };
 
     saveButton.onClick = [this] { showSavePresetDialog(); };
 
@@ -138,6 +131,15 @@ DisplayPanel::~DisplayPanel()
     // find no display, and its look-and-feel goes with the editor.
     closeWindow (saveDialog);
     closeWindow (failureAlert);
+
+    // An open preset menu closes too (reporting no choice), and lets go of
+    // the look-and-feel it took from the display, which goes with the editor.
+    if (auto* menuWindow = presetMenuWindow.getComponent())
+    {
+        menuWindow->setLookAndFeel (nullptr);
+        menuWindow->exitModalState (0);
+        menuWindow->setVisible (false);
+    }
 }
 
 void DisplayPanel::closeWindow (juce::Component::SafePointer<juce::AlertWindow>& window)
@@ -641,7 +643,26 @@ void DisplayPanel::stepEncoder()
         return;
 
     lastEncoderValue = value;
-    loadPreset (PresetBrowser::steppedIndex (readCurrentPreset().index, steps, processor.presetManager.getNumPresets()));
+    stepPresets (steps);
+}
+
+void DisplayPanel::stepPresets (juce::int64 steps)
+{
+    auto& presets = processor.presetManager;
+    const auto numPresets = presets.getNumPresets();
+    const auto from = readCurrentPreset().index;
+
+    auto target = steps == -1 ? PresetBrowser::previousIndex (from, numPresets)
+                : steps == 1  ? PresetBrowser::nextIndex (from, numPresets)
+                              : PresetBrowser::steppedIndex (from, steps, numPresets);
+
+    // A user file that is gone or unreadable does not load; go on past it
+    // in the same direction rather than stopping in front of it for good.
+    for (int tries = 0; ! presets.loadPreset (target) && tries < numPresets; ++tries)
+        target = steps < 0 ? PresetBrowser::previousIndex (juce::jmax (target, 0), numPresets)
+                           : PresetBrowser::nextIndex (target, numPresets);
+
+    refreshScreen();
 }
 
 void DisplayPanel::showPresetMenu()
@@ -651,11 +672,18 @@ void DisplayPanel::showPresetMenu()
 
     // The framework keeps the menu and its handler until a choice is made,
     // which may be after the editor is closed.
+    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
+
     menuLauncher (std::move (menu), options, [safeThis = juce::Component::SafePointer<DisplayPanel> (this)] (int result)
     {
         if (safeThis != nullptr)
             safeThis->handlePresetMenuResult (result);
     });
+
+    // The menu's window enters its modal state as it opens; remember it, so
+    // that it can close with the display.
+    if (auto* modalAfter = juce::Component::getCurrentlyModalComponent(); modalAfter != modalBefore)
+        presetMenuWindow = modalAfter;
 }
 
 void DisplayPanel::handlePresetMenuResult (int result)

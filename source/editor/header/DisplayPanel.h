@@ -139,6 +139,7 @@ private:
     PublishedPreset::Snapshot readCurrentPreset() const;
     void loadPreset (int index);
     void stepEncoder();
+    void stepPresets (juce::int64 steps);
     void showSaveFailure (const juce::String& typedName);
     static void closeWindow (juce::Component::SafePointer<juce::AlertWindow>&);
 
@@ -159,6 +160,7 @@ private:
     Clock clock;
     MenuLauncher menuLauncher;
     juce::Component::SafePointer<juce::AlertWindow> saveDialog, failureAlert;
+    juce::Component::SafePointer<juce::Component> presetMenuWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayPanel)
 };
