@@ -87,8 +87,15 @@ DisplayPanel::DisplayPanel (BrixolanProcessor& processorToUse, PanelContext& con
         addAndMakeVisible (*button);
     }
 
-    prevButton.onClick = [this] { stepPresets (-1); };
-    nextButton.onClick = [this] { stepPresets (1); };
+    prevButton.onClick = [this]
+    {
+        loadPresetOnward (PresetBrowser::previousIndex (readCurrentPreset().index, processor.presetManager.getNumPresets()), -1);
+    };
+
+    nextButton.onClick = [this]
+    {
+        loadPresetOnward (PresetBrowser::nextIndex (readCurrentPreset().index, processor.presetManager.getNumPresets()), 1);
+    };
 
     saveButton.onClick = [this] { showSavePresetDialog(); };
 
@@ -112,8 +119,7 @@ DisplayPanel::DisplayPanel (BrixolanProcessor& processorToUse, PanelContext& con
 
     addAndMakeVisible (screen);
 
-    lastPresetSnapshot.index = processor.presetManager.getCurrentIndex();
-    lastPresetSnapshot.name = processor.presetManager.getCurrentName();
+    readCurrentPreset();
 
     menuLauncher = [] (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> callback)
     {
@@ -132,14 +138,12 @@ DisplayPanel::~DisplayPanel()
     closeWindow (saveDialog);
     closeWindow (failureAlert);
 
-    // An open preset menu closes too (reporting no choice), and lets go of
-    // the look-and-feel it took from the display, which goes with the editor.
-    if (auto* menuWindow = presetMenuWindow.getComponent())
-    {
-        menuWindow->setLookAndFeel (nullptr);
-        menuWindow->exitModalState (0);
-        menuWindow->setVisible (false);
-    }
+    // An open preset menu closes too, reporting no choice, and its windows
+    // (submenus included) let go of the look-and-feel they took from the
+    // display, which goes with the editor. A click anywhere else closes any
+    // open menu, so while this one is open it is the only one.
+    if (presetMenuWindow != nullptr)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void DisplayPanel::closeWindow (juce::Component::SafePointer<juce::AlertWindow>& window)
@@ -259,8 +263,14 @@ void DisplayPanel::drawDivider (juce::Graphics& g, juce::Rectangle<float> area, 
 //==============================================================================
 PublishedPreset::Snapshot DisplayPanel::readCurrentPreset() const
 {
-    // A read that keeps colliding with a host's writes shows the last one.
-    processor.presetManager.getPublishedPreset().read (lastPresetSnapshot);
+    // Copied again only when it has changed. A read that keeps colliding
+    // with a host's writes leaves the last one shown, and is tried again.
+    const auto& published = processor.presetManager.getPublishedPreset();
+    const auto version = published.getVersion();
+
+    if (((version & 1u) != 0 || version != lastPresetVersion) && published.read (lastPresetSnapshot))
+        lastPresetVersion = version;
+
     return lastPresetSnapshot;
 }
 
@@ -643,24 +653,20 @@ void DisplayPanel::stepEncoder()
         return;
 
     lastEncoderValue = value;
-    stepPresets (steps);
+    const auto target = PresetBrowser::steppedIndex (readCurrentPreset().index, steps, processor.presetManager.getNumPresets());
+    loadPresetOnward (target, steps < 0 ? -1 : 1);
 }
 
-void DisplayPanel::stepPresets (juce::int64 steps)
+void DisplayPanel::loadPresetOnward (int target, int direction)
 {
     auto& presets = processor.presetManager;
     const auto numPresets = presets.getNumPresets();
-    const auto from = readCurrentPreset().index;
 
-    auto target = steps == -1 ? PresetBrowser::previousIndex (from, numPresets)
-                : steps == 1  ? PresetBrowser::nextIndex (from, numPresets)
-                              : PresetBrowser::steppedIndex (from, steps, numPresets);
-
-    // A user file that is gone or unreadable does not load; go on past it
-    // in the same direction rather than stopping in front of it for good.
+    // Only a user file that is gone or unreadable fails to load; go on past
+    // it in the same direction rather than stopping in front of it for good.
     for (int tries = 0; ! presets.loadPreset (target) && tries < numPresets; ++tries)
-        target = steps < 0 ? PresetBrowser::previousIndex (juce::jmax (target, 0), numPresets)
-                           : PresetBrowser::nextIndex (target, numPresets);
+        target = direction < 0 ? PresetBrowser::previousIndex (target, numPresets)
+                               : PresetBrowser::nextIndex (target, numPresets);
 
     refreshScreen();
 }

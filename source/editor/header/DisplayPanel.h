@@ -139,7 +139,7 @@ private:
     PublishedPreset::Snapshot readCurrentPreset() const;
     void loadPreset (int index);
     void stepEncoder();
-    void stepPresets (juce::int64 steps);
+    void loadPresetOnward (int target, int direction);
     void showSaveFailure (const juce::String& typedName);
     static void closeWindow (juce::Component::SafePointer<juce::AlertWindow>&);
 
@@ -157,6 +157,7 @@ private:
     Screen screen { *this };
     ScreenContent lastPainted;
     mutable PublishedPreset::Snapshot lastPresetSnapshot;
+    mutable juce::uint32 lastPresetVersion = 1; // odd: not a settled version, so the first read copies
     Clock clock;
     MenuLauncher menuLauncher;
     juce::Component::SafePointer<juce::AlertWindow> saveDialog, failureAlert;

@@ -700,6 +700,11 @@ TEST_F (PresetBrowserTest, StepsPassOverPresetsThatCannotBeLoaded)
 // AddressSanitizer too: any use of the deleted display fails there.
 TEST_F (PresetBrowserTest, ChoosingFromAMenuAfterTheEditorClosedDoesNothing)
 {
+    // The editor's own look-and-feel, destroyed right after the editor as
+    // the editor destroys it: nothing may still hold it then.
+    auto editorLookAndFeel = std::make_unique<BrixolanLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (editorLookAndFeel.get());
+
     showRealMenus = true;
     editor->addToDesktop (0);
     editor->setVisible (true);
@@ -707,7 +712,10 @@ TEST_F (PresetBrowserTest, ChoosingFromAMenuAfterTheEditorClosedDoesNothing)
 
     click ("MENU");
     runMessageLoop (50);
+    ASSERT_TRUE (modalAlert() == nullptr && juce::Component::getCurrentlyModalComponent() != nullptr) << "the menu is open";
     closeEditor();
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    editorLookAndFeel.reset();
 
     // The menu closes with its display; a choice delivered late reaches no
     // display.
