@@ -438,7 +438,9 @@ protected:
         counted = new CountingDisplay (processor, context);
         counted->setClock ([this] { return now; });
         counted->setBounds (20, 20, 442, 196);
-        window.setSize (482, 236);
+        // Away from the top left, where the windows of other tests sharing
+        // the virtual display open and would uncover this one.
+        window.setBounds (1420, 820, 482, 236);
         window.addAndMakeVisible (counted);
         display = counted;
         window.addToDesktop (0);

@@ -440,9 +440,10 @@ TEST_F (PresetBrowserTest, TheShownMenuDismissedChangesNothing)
     editor->setVisible (true);
     processor.presetManager.loadPreset (3);
 
+    // Checked at once: the framework closes a menu by itself when its
+    // process loses the focus, as it may on a display shared by other tests.
     click ("MENU");
-    runMessageLoop (50);
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was open";
     runMessageLoop (50);
 
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu is closed";
@@ -711,7 +712,6 @@ TEST_F (PresetBrowserTest, ChoosingFromAMenuAfterTheEditorClosedDoesNothing)
     processor.presetManager.loadPreset (3);
 
     click ("MENU");
-    runMessageLoop (50);
     ASSERT_TRUE (modalAlert() == nullptr && juce::Component::getCurrentlyModalComponent() != nullptr) << "the menu is open";
     closeEditor();
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
