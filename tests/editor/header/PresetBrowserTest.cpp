@@ -440,9 +440,10 @@ TEST_F (PresetBrowserTest, TheShownMenuDismissedChangesNothing)
     editor->setVisible (true);
     processor.presetManager.loadPreset (3);
 
-    // Checked at once: the framework closes a menu by itself when its
-    // process loses the focus, as it may on a display shared by other tests.
-    click ("MENU");
+    // Opened and checked without running the message loop in between: the
+    // framework closes a menu by itself when its process loses the focus, as
+    // it may on a display shared by other tests.
+    button ("MENU").onClick();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was open";
     runMessageLoop (50);
 
@@ -711,7 +712,7 @@ TEST_F (PresetBrowserTest, ChoosingFromAMenuAfterTheEditorClosedDoesNothing)
     editor->setVisible (true);
     processor.presetManager.loadPreset (3);
 
-    click ("MENU");
+    button ("MENU").onClick(); // no message loop until the editor is closed, as above
     ASSERT_TRUE (modalAlert() == nullptr && juce::Component::getCurrentlyModalComponent() != nullptr) << "the menu is open";
     closeEditor();
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
