@@ -1,6 +1,5 @@
 #include "DisplayPanel.h"
 
-#include "FactoryPresets.h"
 #include "ValueTexts.h"
 #include "header/DisplayPages.h"
 #include "header/PresetBrowser.h"
