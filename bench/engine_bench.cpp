@@ -1,6 +1,7 @@
 // Renders a few patches through the whole engine and prints how much faster
 // than real time it runs on one core: 48 kHz, 512-sample blocks, denormals
 // flushed as a host does. Usage: engine_bench [seconds of audio per patch, default 10]
+// [patch names: init, worst, arp; default all three]
 
 #include "ScopedFlushDenormals.h"
 #include "SynthEngine.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -141,10 +143,32 @@ int main (int argc, char** argv)
         seconds = 10.0;
     constexpr int rounds = 5;
 
+    const Patch patches[] = { initPatch(), worstPatch(), arpPatch() };
+    std::vector<const Patch*> chosen;
+    for (int a = 2; a < argc; ++a)
+    {
+        const Patch* found = nullptr;
+        for (const auto& patch : patches)
+            if (std::strcmp (argv[a], patch.name) == 0)
+                found = &patch;
+
+        if (found == nullptr)
+        {
+            std::fprintf (stderr, "unknown patch '%s' (init, worst, arp)\n", argv[a]);
+            return 2;
+        }
+
+        chosen.push_back (found);
+    }
+
+    if (chosen.empty())
+        for (const auto& patch : patches)
+            chosen.push_back (&patch);
+
     std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread; %.1f s of audio per patch,"
                  " median of %d rounds\n", blockSize, seconds, rounds);
-    for (const auto& patch : { initPatch(), worstPatch(), arpPatch() })
-        run (patch, seconds, rounds);
+    for (const auto* patch : chosen)
+        run (*patch, seconds, rounds);
 
     return 0;
 }
