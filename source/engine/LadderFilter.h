@@ -68,6 +68,8 @@ struct LadderFilter
     }
 
 private:
+    friend struct LadderLanes; // runs several filters side by side
+
     // Per-sample constants of the feedback solve, derived from the settings
     // once per setParams instead of on every sample.
     float h = 1.0f / 1.1f;

@@ -381,13 +381,15 @@ void SynthEngine::process (float* left, float* right, int32_t numSamples, const 
 
 void SynthEngine::renderVoices (float* left, float* right, int32_t numSamples) noexcept
 {
+    Voice* group[numVoices];
+    for (int i = 0; i < numVoices; ++i)
+        group[i] = &voices[i];
+
     for (int32_t offset = 0; offset < numSamples; offset += maxSubBlock)
     {
         const int32_t len = numSamples - offset < maxSubBlock ? numSamples - offset : maxSubBlock;
         const ModState mod = computeModulation (len);
-
-        for (auto& v : voices)
-            v.render (left + offset, right + offset, len, params, mod);
+        Voice::renderGroup (group, numVoices, left + offset, right + offset, len, params, mod);
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include "DspMath.h"
 #include "Oscillator.h"
+#include "Simd.h"
 
 #include <cmath>
 
 namespace brixolan
 {
+
+using simd::Float4;
+
 namespace
 {
     // Increments are kept below the Nyquist limit and NaN stops the phase.
@@ -27,46 +31,316 @@ namespace
     float fractionalPart (float x) noexcept { return x - std::floor (x); }
 
     constexpr int maxChunk = 32;
+    constexpr int maxChains = 2 * Voice::maxUnison + 2; // both oscillators' copies and the sub, in whole vectors
 
-    // One oscillator copy over a chunk, with the wave pair fixed so that the
-    // compiler drops the wave selection from the loop.
-    template <int32_t lowerWave, bool blend>
-    void renderWave (float* out, int length, float& phase, float inc, float fraction, float pulseWidth) noexcept
+    // Rows of one chunk: sample j of row i at [i][j], padded to whole vectors.
+    using Rows = float[maxChains][maxChunk];
+
+    int paddedLength (int length) noexcept { return (length + 3) & ~3; }
+
+    //==========================================================================
+    // The oscillators' building blocks over four samples at once, with the
+    // same operations in the same order as polyBlep, wrapPhase, pulseWave
+    // and oscWave.
+    BRIXOLAN_VECTOR_INLINE Float4 polyBlep4 (Float4 t, Float4 dt) noexcept
     {
-        float p = phase;
+        const Float4 one = simd::broadcast (1.0f);
+        const Float4 rising = simd::lessThan (t, dt);
+        const Float4 falling = simd::greaterThan (t, one - dt);
+
+        // Most samples lie away from the step, where the residual is 0.
+        if (simd::maskBits (rising) == 0 && simd::maskBits (falling) == 0)
+            return simd::zero();
+
+        // Both branches divide the same way; only the numerator differs.
+        const Float4 x = simd::select (rising, t, t - one) / dt;
+        const Float4 two = simd::broadcast (2.0f);
+        const Float4 early = two * x - x * x - one;
+        const Float4 late = x * x + two * x + one;
+        return simd::select (rising, early, simd::select (falling, late, simd::zero()));
+    }
+
+    BRIXOLAN_VECTOR_INLINE Float4 wrapPhase4 (Float4 x) noexcept
+    {
+        const Float4 one = simd::broadcast (1.0f);
+        const Float4 inRange = simd::greaterOrEqual (x, simd::zero()) & simd::lessThan (x, simd::broadcast (2.0f));
+        const Float4 quick = simd::select (simd::greaterOrEqual (x, one), x - one, x);
+
+        if (simd::maskBits (inRange) == 0xf)
+            return quick;
+
+        return simd::select (inRange, quick, x - simd::floor (x));
+    }
+
+    BRIXOLAN_VECTOR_INLINE Float4 pulseWave4 (Float4 phase, Float4 width, Float4 dt) noexcept
+    {
+        const Float4 one = simd::broadcast (1.0f);
+        const Float4 naive = simd::select (simd::greaterThan (width, phase), one, simd::broadcast (-1.0f));
+        const Float4 fallPhase = wrapPhase4 (phase + one - width);
+        return naive + polyBlep4 (phase, dt) - polyBlep4 (fallPhase, dt) - (simd::broadcast (2.0f) * width - one);
+    }
+
+    // width is the pulse width already limited as oscWave limits it.
+    template <int wave>
+    BRIXOLAN_VECTOR_INLINE Float4 oscWave4 (Float4 phase, Float4 dt, Float4 width) noexcept
+    {
+        if constexpr (wave == 0)
+            return simd::sine (phase * simd::broadcast (6.2831855f));
+        else if constexpr (wave == 1)
+            return simd::broadcast (1.0f) - simd::broadcast (4.0f) * simd::abs (phase - simd::broadcast (0.5f));
+        else if constexpr (wave == 2)
+            return simd::broadcast (2.0f) * phase - simd::broadcast (1.0f) - polyBlep4 (phase, dt);
+        else if constexpr (wave == 3)
+            return pulseWave4 (phase, simd::broadcast (0.5f), dt);
+        else
+            return pulseWave4 (phase, width, dt);
+    }
+
+    float limitPulseWidth (float pulseWidth) noexcept
+    {
+        const float width = pulseWidth > 0.05f ? pulseWidth : 0.05f; // NaN becomes 0.05
+        return width > 0.95f ? 0.95f : width;
+    }
+
+    // Replaces each row's phases by the morphed wave at those phases.
+    template <int lowerWave, bool blend>
+    void renderWaves (float (*rows)[maxChunk], int copies, int padded, const float* inc,
+                      float fraction, float width) noexcept
+    {
+        const Float4 w = simd::broadcast (width);
+        const Float4 f = simd::broadcast (fraction);
+
+        for (int c = 0; c < copies; ++c)
+        {
+            const Float4 dt = simd::broadcast (inc[c]);
+
+            // The sine is the library's, one call per sample (see simd::sine).
+            alignas (16) float sines[maxChunk];
+            if constexpr (lowerWave == 0)
+                for (int j = 0; j < padded; ++j)
+                    sines[j] = std::sin (rows[c][j] * 6.2831855f);
+
+            for (int j = 0; j < padded; j += 4)
+            {
+                const Float4 p = simd::load (rows[c] + j);
+                Float4 o;
+                if constexpr (lowerWave == 0)
+                    o = simd::load (sines + j);
+                else
+                    o = oscWave4<lowerWave> (p, dt, w);
+                if constexpr (blend)
+                    o = o + (oscWave4<lowerWave + 1> (p, dt, w) - o) * f;
+                simd::store (rows[c] + j, o);
+            }
+        }
+    }
+
+    void renderMorph (float (*rows)[maxChunk], int copies, int padded, const float* inc,
+                      const MorphPosition& morph, float pulseWidth) noexcept
+    {
+        const float f = morph.fraction;
+        const float w = limitPulseWidth (pulseWidth);
+
+        // At width 0.5 the pulse is the square, and their crossfade the
+        // square alone.
+        const bool blend = morph.blend && ! (morph.wave == 3 && w == 0.5f);
+
+        switch (morph.wave * 2 + (blend ? 1 : 0))
+        {
+            case 0:  renderWaves<0, false> (rows, copies, padded, inc, f, w); break;
+            case 1:  renderWaves<0, true>  (rows, copies, padded, inc, f, w); break;
+            case 2:  renderWaves<1, false> (rows, copies, padded, inc, f, w); break;
+            case 3:  renderWaves<1, true>  (rows, copies, padded, inc, f, w); break;
+            case 4:  renderWaves<2, false> (rows, copies, padded, inc, f, w); break;
+            case 5:  renderWaves<2, true>  (rows, copies, padded, inc, f, w); break;
+            case 6:  renderWaves<3, false> (rows, copies, padded, inc, f, w); break;
+            default: renderWaves<3, true>  (rows, copies, padded, inc, f, w); break;
+        }
+    }
+
+    // The phase of each chain before each sample of the chunk, into rows;
+    // the chains advance four to a vector. The noise generator's draws, a
+    // chain of its own, run in the same loop.
+    template <int vectors>
+    void advancePhases (float* phases, const float* incs, int length, Rows& rows,
+                        uint32_t& noiseState, int32_t* noiseDraws) noexcept
+    {
+        alignas (16) float lanes[vectors][maxChunk][4];
+        Float4 p[vectors], d[vectors];
+        const Float4 one = simd::broadcast (1.0f);
+        uint32_t state = noiseState;
+
+        for (int v = 0; v < vectors; ++v)
+        {
+            p[v] = simd::load (phases + 4 * v);
+            d[v] = simd::load (incs + 4 * v);
+        }
 
         for (int j = 0; j < length; ++j)
         {
-            float o = oscWave (p, lowerWave, inc, pulseWidth);
-            if constexpr (blend)
-                o = o + (oscWave (p, lowerWave + 1, inc, pulseWidth) - o) * fraction;
-            out[j] = o;
+            for (int v = 0; v < vectors; ++v)
+            {
+                simd::store (lanes[v][j], p[v]);
+                const Float4 q = p[v] + d[v];
+                p[v] = simd::select (simd::greaterOrEqual (q, one), q - one, q);
+            }
 
-            p += inc;
-            if (p >= 1.0f)
-                p -= 1.0f;
+            noiseDraws[j] = static_cast<int32_t> (xorshift32 (state));
         }
 
-        phase = p;
-    }
+        noiseState = state;
+        const int padded = paddedLength (length);
 
-    void renderMorph (float* out, int length, float& phase, float inc, const MorphPosition& morph, float pulseWidth) noexcept
-    {
-        const float f = morph.fraction;
+        for (int j = length; j < padded; ++j)
+            noiseDraws[j] = 0;
 
-        switch (morph.wave * 2 + (morph.blend ? 1 : 0))
+        for (int v = 0; v < vectors; ++v)
         {
-            case 0:  renderWave<0, false> (out, length, phase, inc, f, pulseWidth); break;
-            case 1:  renderWave<0, true>  (out, length, phase, inc, f, pulseWidth); break;
-            case 2:  renderWave<1, false> (out, length, phase, inc, f, pulseWidth); break;
-            case 3:  renderWave<1, true>  (out, length, phase, inc, f, pulseWidth); break;
-            case 4:  renderWave<2, false> (out, length, phase, inc, f, pulseWidth); break;
-            case 5:  renderWave<2, true>  (out, length, phase, inc, f, pulseWidth); break;
-            case 6:  renderWave<3, false> (out, length, phase, inc, f, pulseWidth); break;
-            default: renderWave<3, true>  (out, length, phase, inc, f, pulseWidth); break;
+            simd::store (phases + 4 * v, p[v]);
+
+            for (int j = length; j < padded; ++j)
+                simd::store (lanes[v][j], simd::zero());
+
+            for (int j = 0; j < padded; j += 4)
+            {
+                Float4 a = simd::load (lanes[v][j]), b = simd::load (lanes[v][j + 1]);
+                Float4 c = simd::load (lanes[v][j + 2]), e = simd::load (lanes[v][j + 3]);
+                simd::transpose (a, b, c, e);
+                simd::store (rows[4 * v] + j, a);
+                simd::store (rows[4 * v + 1] + j, b);
+                simd::store (rows[4 * v + 2] + j, c);
+                simd::store (rows[4 * v + 3] + j, e);
+            }
         }
     }
 } // namespace
+
+//==============================================================================
+// Ladder filters side by side: lane i is filter i, with the operations of
+// LadderFilter::process in the same order.
+struct LadderLanes
+{
+    Float4 s1, s2, s3, s4;
+    Float4 G, k, h, G4, feedbackS1, feedbackS2, feedbackS3, inputGain, feedbackScale, outputScale;
+    Float4 isLp12, isBp12, isHp24;
+
+    void load (LadderFilter* const* f) noexcept
+    {
+        const auto lanes = [f] (float LadderFilter::* field)
+        {
+            return simd::make (f[0]->*field, f[1]->*field, f[2]->*field, f[3]->*field);
+        };
+
+        s1 = lanes (&LadderFilter::s1);
+        s2 = lanes (&LadderFilter::s2);
+        s3 = lanes (&LadderFilter::s3);
+        s4 = lanes (&LadderFilter::s4);
+        G = lanes (&LadderFilter::G);
+        k = lanes (&LadderFilter::k);
+        h = lanes (&LadderFilter::h);
+        G4 = lanes (&LadderFilter::G4);
+        feedbackS1 = lanes (&LadderFilter::feedbackS1);
+        feedbackS2 = lanes (&LadderFilter::feedbackS2);
+        feedbackS3 = lanes (&LadderFilter::feedbackS3);
+        inputGain = lanes (&LadderFilter::inputGain);
+        feedbackScale = lanes (&LadderFilter::feedbackScale);
+        outputScale = lanes (&LadderFilter::outputScale);
+
+        const auto modeIs = [f] (FilterMode m)
+        {
+            const auto lane = [m] (const LadderFilter* x) { return x->mode == toInt (m) ? 1.0f : 0.0f; };
+            return simd::equal (simd::make (lane (f[0]), lane (f[1]), lane (f[2]), lane (f[3])), simd::broadcast (1.0f));
+        };
+
+        isLp12 = modeIs (FilterMode::Lp12);
+        isBp12 = modeIs (FilterMode::Bp12);
+        isHp24 = modeIs (FilterMode::Hp24);
+    }
+
+    void storeStates (LadderFilter* const* f) const noexcept
+    {
+        alignas (16) float v[4][4];
+        simd::store (v[0], s1);
+        simd::store (v[1], s2);
+        simd::store (v[2], s3);
+        simd::store (v[3], s4);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            f[i]->s1 = v[0][i];
+            f[i]->s2 = v[1][i];
+            f[i]->s3 = v[2][i];
+            f[i]->s4 = v[3][i];
+        }
+    }
+
+    BRIXOLAN_VECTOR_INLINE static Float4 fastTanh4 (Float4 x) noexcept
+    {
+        x = simd::min (simd::max (x, simd::broadcast (-4.5f)), simd::broadcast (4.5f)); // NaN becomes -4.5
+        const Float4 x2 = x * x;
+        const Float4 n27 = simd::broadcast (27.0f);
+        return x * (x2 + n27) / (simd::broadcast (9.0f) * x2 + n27);
+    }
+
+    BRIXOLAN_VECTOR_INLINE static Float4 stage (Float4 in, Float4& s, Float4 g) noexcept
+    {
+        const Float4 v = (in - s) * g;
+        const Float4 y = s + v;
+        s = y + v;
+        return y;
+    }
+
+    // Output kinds: 0 the 4-pole low-pass (and any unknown mode), 1 Lp12,
+    // 2 Bp12, 3 Hp24, -1 each lane its own.
+    template <int kind>
+    BRIXOLAN_VECTOR_INLINE Float4 process (Float4 x) noexcept
+    {
+        const Float4 S = feedbackS1 * s1 + feedbackS2 * s2 + feedbackS3 * s3 + h * s4;
+        const Float4 cu = x * inputGain;
+        const Float4 a = cu - k * (G4 * cu + S) * feedbackScale;
+        const Float4 t = fastTanh4 (a);
+
+        const Float4 y1 = stage (t, s1, G);
+        const Float4 y2 = stage (y1, s2, G);
+        const Float4 y3 = stage (y2, s3, G);
+        const Float4 y4 = stage (y3, s4, G);
+
+        Float4 out;
+        if constexpr (kind == 1)
+            out = y2;
+        else if constexpr (kind == 2)
+            out = simd::broadcast (2.0f) * (y1 - y2);
+        else if constexpr (kind == 3)
+            out = t - simd::broadcast (4.0f) * y1 + simd::broadcast (6.0f) * y2 - simd::broadcast (4.0f) * y3 + y4;
+        else if constexpr (kind == 0)
+            out = y4;
+        else
+            out = simd::select (isLp12, y2,
+                  simd::select (isBp12, simd::broadcast (2.0f) * (y1 - y2),
+                  simd::select (isHp24, t - simd::broadcast (4.0f) * y1 + simd::broadcast (6.0f) * y2
+                                            - simd::broadcast (4.0f) * y3 + y4,
+                                y4)));
+
+        return out * outputScale;
+    }
+};
+
+//==============================================================================
+struct Voice::Block
+{
+    int unison = 1;
+    float norm = 1.0f;
+    float incs[maxChains] = {}; // oscillator 1's copies, then oscillator 2's
+    float gainL[maxUnison] = {}, gainR[maxUnison] = {};
+    MorphPosition morph1, morph2;
+    float velocityGain = 1.0f;
+};
+
+struct Voice::Chunk
+{
+    float in[maxChunk][2];   // left and right filter input per sample
+    float gain[maxChunk][2]; // the output gain per sample, twice
+};
 
 void Voice::start (int32_t newNote, float newVelocity, const EngineParams& params, bool legato) noexcept
 {
@@ -112,17 +386,22 @@ void Voice::start (int32_t newNote, float newVelocity, const EngineParams& param
     filterEnv.start();
 }
 
-void Voice::render (float* left, float* right, int32_t numSamples,
-                    const EngineParams& params, const ModState& mod) noexcept
+void Voice::beginBlock (Block& block, int32_t n, const EngineParams& params, const ModState& mod,
+                        const Voice* leader, const Block* leaderBlock) noexcept
 {
-    if (ampEnv.isIdle())
-        return;
-
-    const int n = numSamples;
     age += static_cast<uint64_t> (n > 0 ? n : 0);
 
-    ampEnv.setParams (params.aenv_attack, params.aenv_decay, params.aenv_sustain, params.aenv_release);
-    filterEnv.setParams (params.fenv_attack, params.fenv_decay, params.fenv_sustain, params.fenv_release);
+    // The voices of a group share their settings: the envelope coefficients
+    // depend on nothing else, so the group's first voice computes them.
+    if (leader != nullptr && leader->ampEnv.sampleRate == ampEnv.sampleRate)
+        copyCoefficients (leader->ampEnv, ampEnv);
+    else
+        ampEnv.setParams (params.aenv_attack, params.aenv_decay, params.aenv_sustain, params.aenv_release);
+
+    if (leader != nullptr && leader->filterEnv.sampleRate == filterEnv.sampleRate)
+        copyCoefficients (leader->filterEnv, filterEnv);
+    else
+        filterEnv.setParams (params.fenv_attack, params.fenv_decay, params.fenv_sustain, params.fenv_release);
 
     if (params.glide > 0.0f)
         currentPitch = std::exp (-static_cast<float> (n) / (params.glide * 0.001f * sampleRate))
@@ -148,7 +427,8 @@ void Voice::render (float* left, float* right, int32_t numSamples,
     int unison = params.unison_voices < 2 ? 1 : params.unison_voices;
     if (unison > maxUnison)
         unison = maxUnison;
-    const float norm = 1.0f / std::sqrt (static_cast<float> (unison));
+    block.unison = unison;
+    block.norm = 1.0f / std::sqrt (static_cast<float> (unison));
 
     // Octaves are scaled in float: 12 x a far-out integer setting would overflow.
     const float base = currentPitch + mod.pitch;
@@ -157,7 +437,8 @@ void Voice::render (float* left, float* right, int32_t numSamples,
     const float pitch1 = static_cast<float> (params.osc1_semi) + (octave1 + base) + 0.01f * params.osc1_fine;
     const float pitch2 = octave2 + base + static_cast<float> (params.osc2_semi) + 0.01f * params.osc2_fine;
 
-    float inc1[maxUnison], inc2[maxUnison], gainL[maxUnison], gainR[maxUnison];
+    for (int i = 0; i < maxChains; ++i)
+        block.incs[i] = 0.0f;
 
     for (int i = 0; i < unison; ++i)
     {
@@ -168,95 +449,398 @@ void Voice::render (float* left, float* right, int32_t numSamples,
         const float cents2 = 6.0f * params.analog_drift * osc2Drift[i] - 0.9f * 50.0f * params.unison_detune * s;
         const float f1 = 440.0f * std::exp2 ((cents1 * 0.01f + pitch1 - 69.0f) / 12.0f);
         const float f2 = 440.0f * std::exp2 ((cents2 * 0.01f + pitch2 - 69.0f) / 12.0f);
-        inc1[i] = limitIncrement (f1 / sampleRate);
-        inc2[i] = limitIncrement (f2 / sampleRate);
+        block.incs[i] = limitIncrement (f1 / sampleRate);
+        block.incs[unison + i] = limitIncrement (f2 / sampleRate);
 
-        // Constant-power pan: a centred copy gets 0.7071 on both sides.
-        const float pan = limitUnit (params.stereo_width * s + mod.pan);
-        const float angle = (pan + 1.0f) * 3.1415927f * 0.25f;
-        gainL[i] = std::cos (angle);
-        gainR[i] = std::sin (angle);
+        // Constant-power pan: a centred copy gets 0.7071 on both sides. The
+        // gains are the same for every voice.
+        if (leaderBlock != nullptr)
+        {
+            block.gainL[i] = leaderBlock->gainL[i];
+            block.gainR[i] = leaderBlock->gainR[i];
+        }
+        else
+        {
+            const float pan = limitUnit (params.stereo_width * s + mod.pan);
+            const float angle = (pan + 1.0f) * 3.1415927f * 0.25f;
+            block.gainL[i] = std::cos (angle);
+            block.gainR[i] = std::sin (angle);
+        }
     }
 
     // The sub follows oscillator 1's semitone and fine tuning but not its
     // octave. Its increment is limited like the main oscillators' so that
-    // the phase stays within one cycle at any pitch.
+    // the phase stays within one cycle at any pitch. Its phase runs as the
+    // chain after the oscillator copies.
     int32_t subOctave = params.sub_octave < -2 ? -2 : params.sub_octave;
     if (subOctave > -1)
         subOctave = -1;
-    const float subInc = limitIncrement (
+    block.incs[2 * unison] = limitIncrement (
         440.0f * std::exp2 ((pitch1 - octave1 + static_cast<float> (12 * subOctave) - 69.0f) / 12.0f)
         / sampleRate);
 
-    const MorphPosition morph1 = makeMorphPosition (mod.morph + params.osc1_morph);
-    const MorphPosition morph2 = makeMorphPosition (mod.morph + params.osc2_morph);
-    const float velocityGain = params.velocity * velocity + (1.0f - params.velocity);
+    block.morph1 = makeMorphPosition (mod.morph + params.osc1_morph);
+    block.morph2 = makeMorphPosition (mod.morph + params.osc2_morph);
+    block.velocityGain = params.velocity * velocity + (1.0f - params.velocity);
+}
 
-    const float level1 = params.osc1_level;
-    const float level2 = params.osc2_level;
-    const float pw1 = params.osc1_pw;
-    const float pw2 = params.osc2_pw;
-    const float subLevel = params.sub_level;
-    const float subShape = params.sub_shape;
-    const float noiseScale = params.noise_level * 0.5f;
-    const float ampMod = mod.amp;
+void Voice::copyCoefficients (const Envelope& from, Envelope& to) noexcept
+{
+    to.sustain = from.sustain;
+    to.attackCoef = from.attackCoef;
+    to.decayCoef = from.decayCoef;
+    to.releaseCoef = from.releaseCoef;
+}
 
-    float sub = subPhase;
-    uint32_t noiseState = noiseRng;
+// Everything of one chunk up to the filters: the unison sum, sub and noise
+// into the filter inputs, and the amp envelope into the gains. The stages
+// run one after the other over the whole chunk, each in vector lanes where
+// its samples do not depend on each other; the results equal those of the
+// per-sample order.
+void Voice::renderSources (const Block& block, const EngineParams& params, const ModState& mod,
+                           int length, Chunk& chunk) noexcept
+{
+    const int unison = block.unison;
+    const int padded = paddedLength (length);
+    const int subRow = 2 * unison;
 
-    // The unison copies are independent of each other and of the rest of
-    // the voice, so each copy runs through a whole chunk at a time with its
-    // wave chosen once; the sums still add the copies in index order.
-    for (int offset = 0; offset < n; offset += maxChunk)
+    // Phases before each sample: rows 0..u-1 are oscillator 1's copies,
+    // u..2u-1 oscillator 2's, 2u the sub's. The noise draws run alongside.
+    alignas (16) Rows rows;
+    alignas (16) int32_t noiseDraws[maxChunk];
     {
-        const int length = n - offset < maxChunk ? n - offset : maxChunk;
-        float sumL[maxChunk] = {}, sumR[maxChunk] = {};
+        alignas (16) float phases[maxChains] = {};
+        for (int i = 0; i < unison; ++i)
+        {
+            phases[i] = osc1Phase[i];
+            phases[unison + i] = osc2Phase[i];
+        }
+        phases[subRow] = subPhase;
+
+        switch (subRow / 4 + 1)
+        {
+            case 1:  advancePhases<1> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
+            case 2:  advancePhases<2> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
+            case 3:  advancePhases<3> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
+            default: advancePhases<4> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
+        }
 
         for (int i = 0; i < unison; ++i)
         {
-            float wave1[maxChunk], wave2[maxChunk];
-            renderMorph (wave1, length, osc1Phase[i], inc1[i], morph1, pw1);
-            renderMorph (wave2, length, osc2Phase[i], inc2[i], morph2, pw2);
-
-            for (int j = 0; j < length; ++j)
-            {
-                const float mix = wave1[j] * level1 + wave2[j] * level2;
-                sumL[j] += mix * gainL[i];
-                sumR[j] += mix * gainR[i];
-            }
+            osc1Phase[i] = phases[i];
+            osc2Phase[i] = phases[unison + i];
         }
+        subPhase = phases[subRow];
+    }
 
-        float* const outL = left + offset;
-        float* const outR = right + offset;
+    renderMorph (rows, unison, padded, block.incs, block.morph1, params.osc1_pw);
+    renderMorph (rows + unison, unison, padded, block.incs + unison, block.morph2, params.osc2_pw);
 
-        for (int j = 0; j < length; ++j)
+    // A sub or noise level of 0 contributes exactly 0: skipping it changes
+    // at most the sign of a zero. The sub row becomes the centred signal
+    // (noise plus sub) x 0.7071.
+    const float subLevel = params.sub_level;
+    const float subShape = params.sub_shape;
+    const float noiseScale = params.noise_level * 0.5f;
+    const bool withSub = subLevel != 0.0f;
+    const bool withNoise = noiseScale != 0.0f;
+    float* const mono = rows[subRow];
+
+    if (withSub)
+    {
+        alignas (16) float sines[maxChunk];
+        for (int j = 0; j < padded; ++j)
+            sines[j] = std::sin (mono[j] * 6.2831855f);
+
+        const Float4 level = simd::broadcast (subLevel);
+        const Float4 dt = simd::broadcast (block.incs[subRow]);
+
+        for (int j = 0; j < padded; j += 4)
         {
-            const float sine = std::sin (sub * 6.2831855f);
-            const float square = (sub < 0.5f ? 1.0f : -1.0f) + polyBlep (sub, subInc)
-                               - polyBlep (wrapPhase (sub + 0.5f), subInc);
-            const float subOut = ((square - sine) * subShape + sine) * subLevel;
-            sub += subInc;
-            if (sub >= 1.0f)
-                sub -= 1.0f;
+            const Float4 q = simd::load (mono + j);
+            const Float4 sine = simd::load (sines + j);
+            Float4 sub;
 
-            const float noise = bipolarRandom (noiseState) * noiseScale;
+            if (subShape != 0.0f)
+            {
+                const Float4 naive = simd::select (simd::lessThan (q, simd::broadcast (0.5f)),
+                                                   simd::broadcast (1.0f), simd::broadcast (-1.0f));
+                const Float4 square = naive + polyBlep4 (q, dt) - polyBlep4 (wrapPhase4 (q + simd::broadcast (0.5f)), dt);
+                sub = ((square - sine) * simd::broadcast (subShape) + sine) * level;
+            }
+            else
+            {
+                sub = sine * level;
+            }
 
-            // Noise and sub are centred and not scaled by the unison count.
-            const float mono = (noise + subOut) * 0.7071f;
-            const float inL = mono + sumL[j] * norm;
-            const float inR = mono + sumR[j] * norm;
+            if (withNoise)
+            {
+                const Float4 noise = simd::fromInt32 (noiseDraws + j) * simd::broadcast (4.656613e-10f)
+                                   * simd::broadcast (noiseScale);
+                sub = noise + sub;
+            }
 
-            const float a = ampEnv.next();
-            filterEnv.next();
-            const float gain = a * velocityGain * ampMod * 0.35f;
-
-            outL[j] += filterLeft.process (inL) * gain;
-            outR[j] += filterRight.process (inR) * gain;
+            simd::store (mono + j, sub * simd::broadcast (0.7071f));
+        }
+    }
+    else if (withNoise)
+    {
+        for (int j = 0; j < padded; j += 4)
+        {
+            const Float4 noise = simd::fromInt32 (noiseDraws + j) * simd::broadcast (4.656613e-10f)
+                               * simd::broadcast (noiseScale);
+            simd::store (mono + j, noise * simd::broadcast (0.7071f));
         }
     }
 
-    subPhase = sub;
-    noiseRng = noiseState;
+    // The unison sum, in copy order, plus the centred signal.
+    {
+        const Float4 level1 = simd::broadcast (params.osc1_level);
+        const Float4 level2 = simd::broadcast (params.osc2_level);
+        const Float4 norm = simd::broadcast (block.norm);
+        Float4 gainL[maxUnison], gainR[maxUnison];
+        for (int i = 0; i < unison; ++i)
+        {
+            gainL[i] = simd::broadcast (block.gainL[i]);
+            gainR[i] = simd::broadcast (block.gainR[i]);
+        }
+
+        for (int j = 0; j < padded; j += 4)
+        {
+            Float4 sumL = simd::zero(), sumR = simd::zero();
+
+            for (int i = 0; i < unison; ++i)
+            {
+                const Float4 mix = simd::load (rows[i] + j) * level1 + simd::load (rows[unison + i] + j) * level2;
+                sumL = sumL + mix * gainL[i];
+                sumR = sumR + mix * gainR[i];
+            }
+
+            Float4 inL = sumL * norm;
+            Float4 inR = sumR * norm;
+
+            // Noise and sub are centred and not scaled by the unison count.
+            if (withSub || withNoise)
+            {
+                const Float4 m = simd::load (mono + j);
+                inL = m + inL;
+                inR = m + inR;
+            }
+
+            Float4 low, high;
+            simd::interleave (inL, inR, low, high);
+            simd::store (chunk.in[j], low);
+            simd::store (chunk.in[j + 2], high);
+        }
+    }
+
+    // Envelopes: a sustaining envelope holds its level for the whole chunk.
+    const float gainScale = block.velocityGain;
+    const float ampMod = mod.amp;
+
+    if (ampEnv.stage == toInt (EnvelopeStage::Sustain))
+    {
+        const float a = ampEnv.next();
+        const float gain = a * gainScale * ampMod * 0.35f;
+        for (int j = 0; j < padded; ++j)
+            chunk.gain[j][0] = chunk.gain[j][1] = gain;
+    }
+    else
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const float a = ampEnv.next();
+            chunk.gain[j][0] = chunk.gain[j][1] = a * gainScale * ampMod * 0.35f;
+        }
+
+        for (int j = length; j < padded; ++j)
+            chunk.gain[j][0] = chunk.gain[j][1] = 0.0f;
+    }
+
+    if (filterEnv.stage == toInt (EnvelopeStage::Sustain) || filterEnv.isIdle())
+        filterEnv.next();
+    else
+        for (int j = 0; j < length; ++j)
+            filterEnv.next();
+}
+
+namespace
+{
+    template <int vectors, int kind>
+    void runLadders (LadderLanes* lanes, const float (*const* in)[2], const float (*const* gain)[2],
+                     int length, float (*out)[maxChunk][4]) noexcept
+    {
+        LadderLanes f[vectors];
+        for (int v = 0; v < vectors; ++v)
+            f[v] = lanes[v];
+
+        for (int j = 0; j < length; ++j)
+        {
+            for (int v = 0; v < vectors; ++v)
+            {
+                const Float4 x = simd::loadPairs (in[2 * v][j], in[2 * v + 1][j]);
+                const Float4 g = simd::loadPairs (gain[2 * v][j], gain[2 * v + 1][j]);
+                simd::store (out[v][j], f[v].template process<kind> (x) * g);
+            }
+        }
+
+        for (int v = 0; v < vectors; ++v)
+            lanes[v] = f[v];
+    }
+
+    template <int vectors>
+    void runLaddersOfKind (int kind, LadderLanes* lanes, const float (*const* in)[2], const float (*const* gain)[2],
+                           int length, float (*out)[maxChunk][4]) noexcept
+    {
+        switch (kind)
+        {
+            case 0:  runLadders<vectors, 0> (lanes, in, gain, length, out); break;
+            case 1:  runLadders<vectors, 1> (lanes, in, gain, length, out); break;
+            case 2:  runLadders<vectors, 2> (lanes, in, gain, length, out); break;
+            case 3:  runLadders<vectors, 3> (lanes, in, gain, length, out); break;
+            default: runLadders<vectors, -1> (lanes, in, gain, length, out); break;
+        }
+    }
+
+    int outputKind (int32_t mode) noexcept
+    {
+        switch (mode)
+        {
+            case toInt (FilterMode::Lp12): return 1;
+            case toInt (FilterMode::Bp12): return 2;
+            case toInt (FilterMode::Hp24): return 3;
+            default:                       return 0;
+        }
+    }
+} // namespace
+
+void Voice::render (float* left, float* right, int32_t numSamples,
+                    const EngineParams& params, const ModState& mod) noexcept
+{
+    Voice* const self = this;
+    renderGroup (&self, 1, left, right, numSamples, params, mod);
+}
+
+void Voice::renderGroup (Voice* const* group, int count, float* left, float* right, int32_t numSamples,
+                         const EngineParams& params, const ModState& mod) noexcept
+{
+    for (int i = 0; i < count;)
+    {
+        Voice* voices[maxGroup];
+        int active = 0;
+
+        for (; i < count && active < maxGroup; ++i)
+            if (! group[i]->ampEnv.isIdle())
+                voices[active++] = group[i];
+
+        if (active > 0)
+            renderActive (voices, active, left, right, numSamples, params, mod);
+    }
+}
+
+void Voice::renderActive (Voice* const* voices, int active, float* left, float* right, int32_t numSamples,
+                          const EngineParams& params, const ModState& mod) noexcept
+{
+    Block blocks[maxGroup];
+    for (int i = 0; i < active; ++i)
+        voices[i]->beginBlock (blocks[i], numSamples, params, mod,
+                               i > 0 ? voices[0] : nullptr, i > 0 ? &blocks[0] : nullptr);
+
+    // Lanes: left and right filter of each voice, two voices to a vector.
+    // Unused lanes run a silent copy of a real filter and are dropped.
+    const int vectors = active <= 2 ? 1 : 2;
+    LadderFilter spare = voices[0]->filterLeft;
+    spare.s1 = spare.s2 = spare.s3 = spare.s4 = 0.0f;
+
+    LadderFilter* filters[2 * maxGroup];
+    for (int i = 0; i < 2 * vectors; ++i)
+    {
+        filters[2 * i] = i < active ? &voices[i]->filterLeft : &spare;
+        filters[2 * i + 1] = i < active ? &voices[i]->filterRight : &spare;
+    }
+
+    int kind = outputKind (filters[0]->mode);
+    for (int i = 1; i < 4 * vectors; ++i)
+        if (outputKind (filters[i]->mode) != kind)
+            kind = -1;
+
+    LadderLanes lanes[2];
+    for (int v = 0; v < vectors; ++v)
+        lanes[v].load (filters + 4 * v);
+
+    static const Chunk silence {};
+
+    for (int offset = 0; offset < numSamples; offset += maxChunk)
+    {
+        const int length = numSamples - offset < maxChunk ? numSamples - offset : maxChunk;
+
+        Chunk chunks[maxGroup];
+        const float (*in[maxGroup])[2];
+        const float (*gain[maxGroup])[2];
+
+        for (int i = 0; i < 2 * vectors; ++i)
+        {
+            if (i < active)
+            {
+                voices[i]->renderSources (blocks[i], params, mod, length, chunks[i]);
+                in[i] = chunks[i].in;
+                gain[i] = chunks[i].gain;
+            }
+            else
+            {
+                in[i] = silence.in;
+                gain[i] = silence.gain;
+            }
+        }
+
+        alignas (16) float out[2][maxChunk][4];
+        if (vectors == 1)
+            runLaddersOfKind<1> (kind, lanes, in, gain, length, out);
+        else
+            runLaddersOfKind<2> (kind, lanes, in, gain, length, out);
+
+        // The voices add into the buffers in their order, as separate
+        // render calls would.
+        float* const outL = left + offset;
+        float* const outR = right + offset;
+        const int whole = length & ~3;
+
+        for (int j = 0; j < whole; j += 4)
+        {
+            Float4 sumL = simd::load (outL + j);
+            Float4 sumR = simd::load (outR + j);
+
+            for (int v = 0; v < vectors; ++v)
+            {
+                Float4 aL = simd::load (out[v][j]), aR = simd::load (out[v][j + 1]);
+                Float4 bL = simd::load (out[v][j + 2]), bR = simd::load (out[v][j + 3]);
+                simd::transpose (aL, aR, bL, bR);
+
+                sumL = sumL + aL;
+                sumR = sumR + aR;
+                if (2 * v + 1 < active)
+                {
+                    sumL = sumL + bL;
+                    sumR = sumR + bR;
+                }
+            }
+
+            simd::store (outL + j, sumL);
+            simd::store (outR + j, sumR);
+        }
+
+        for (int j = whole; j < length; ++j)
+        {
+            for (int i = 0; i < active; ++i)
+            {
+                outL[j] += out[i / 2][j][2 * (i % 2)];
+                outR[j] += out[i / 2][j][2 * (i % 2) + 1];
+            }
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        lanes[v].storeStates (filters + 4 * v);
 }
 
 } // namespace brixolan

@@ -44,6 +44,27 @@ struct Voice
     // voice adds nothing and changes nothing.
     void render (float* left, float* right, int32_t numSamples,
                  const EngineParams& params, const ModState& mod) noexcept;
+
+    static constexpr int maxGroup = 4;
+
+    // Renders the voices over the same samples exactly as render on each of
+    // them in the given order does, but maxGroup at a time with their ladder
+    // filters side by side in vector lanes: one voice's filters alone would
+    // wait on their own feedback most of the time. Idle voices are skipped.
+    static void renderGroup (Voice* const* group, int count, float* left, float* right, int32_t numSamples,
+                             const EngineParams& params, const ModState& mod) noexcept;
+
+private:
+    struct Block; // the settings of one render call
+    struct Chunk; // up to 32 samples of filter input and gain
+
+    void beginBlock (Block& block, int32_t numSamples, const EngineParams& params, const ModState& mod,
+                     const Voice* leader, const Block* leaderBlock) noexcept;
+    static void copyCoefficients (const Envelope& from, Envelope& to) noexcept;
+    void renderSources (const Block& block, const EngineParams& params, const ModState& mod,
+                        int length, Chunk& chunk) noexcept;
+    static void renderActive (Voice* const* voices, int count, float* left, float* right, int32_t numSamples,
+                              const EngineParams& params, const ModState& mod) noexcept;
 };
 
 } // namespace brixolan

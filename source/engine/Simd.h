@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// Four float lanes for the engine's hot loops: SSE2 where the compiler
+// targets it (every x86-64 processor has it), plain arrays elsewhere. Each
+// operation rounds exactly like the scalar float operation of the same name,
+// so a loop written with these gives the scalar loop's results lane by lane.
+// Comparisons give masks (all bits set where true) for select.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define BRIXOLAN_SIMD_SSE2 1
+#else
+ #define BRIXOLAN_SIMD_SSE2 0
+#endif
+
+// Forces the small vector helpers inline even at -O2, where the compiler
+// would otherwise keep some of them as calls inside the hot loops.
+#if defined(_MSC_VER)
+ #define BRIXOLAN_VECTOR_INLINE __forceinline
+#else
+ #define BRIXOLAN_VECTOR_INLINE inline __attribute__ ((always_inline))
+#endif
+
+namespace brixolan::simd
+{
+
+#if BRIXOLAN_SIMD_SSE2
+
+struct Float4
+{
+    __m128 v;
+};
+
+BRIXOLAN_VECTOR_INLINE Float4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+BRIXOLAN_VECTOR_INLINE void store (float* p, Float4 a) noexcept { _mm_storeu_ps (p, a.v); }
+BRIXOLAN_VECTOR_INLINE Float4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
+BRIXOLAN_VECTOR_INLINE Float4 zero() noexcept { return { _mm_setzero_ps() }; }
+BRIXOLAN_VECTOR_INLINE Float4 make (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
+
+// { lo[0], lo[1], hi[0], hi[1] }
+BRIXOLAN_VECTOR_INLINE Float4 loadPairs (const float* lo, const float* hi) noexcept
+{
+    const __m128 low = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (lo)));
+    return { _mm_loadh_pi (low, reinterpret_cast<const __m64*> (hi)) };
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 operator+ (Float4 a, Float4 b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 operator- (Float4 a, Float4 b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 operator* (Float4 a, Float4 b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 operator/ (Float4 a, Float4 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
+
+// a < b ? a : b and a > b ? a : b, lane by lane: a NaN in a gives b.
+BRIXOLAN_VECTOR_INLINE Float4 min (Float4 a, Float4 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 max (Float4 a, Float4 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
+
+BRIXOLAN_VECTOR_INLINE Float4 lessThan (Float4 a, Float4 b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 greaterThan (Float4 a, Float4 b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 greaterOrEqual (Float4 a, Float4 b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 equal (Float4 a, Float4 b) noexcept { return { _mm_cmpeq_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 operator& (Float4 a, Float4 b) noexcept { return { _mm_and_ps (a.v, b.v) }; }
+
+BRIXOLAN_VECTOR_INLINE Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
+{
+    return { _mm_or_ps (_mm_and_ps (mask.v, ifTrue.v), _mm_andnot_ps (mask.v, ifFalse.v)) };
+}
+
+// One bit per lane, lane 0 lowest.
+BRIXOLAN_VECTOR_INLINE int maskBits (Float4 mask) noexcept { return _mm_movemask_ps (mask.v); }
+
+BRIXOLAN_VECTOR_INLINE Float4 abs (Float4 a) noexcept
+{
+    return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) };
+}
+
+// The signed integers converted to float, rounded as a scalar conversion is.
+BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
+{
+    return { _mm_cvtepi32_ps (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p))) };
+}
+
+// Exact floor; values of 2^23 and beyond, infinities and NaN pass unchanged.
+BRIXOLAN_VECTOR_INLINE Float4 floor (Float4 a) noexcept
+{
+    const __m128 truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (a.v));
+    const __m128 down = _mm_sub_ps (truncated, _mm_and_ps (_mm_cmpgt_ps (truncated, a.v), _mm_set1_ps (1.0f)));
+    const __m128 small = _mm_cmplt_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v), _mm_set1_ps (8388608.0f));
+    return { _mm_or_ps (_mm_and_ps (small, down), _mm_andnot_ps (small, a.v)) };
+}
+
+// Rows a, b, c, d become columns.
+BRIXOLAN_VECTOR_INLINE void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+{
+    _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v);
+}
+
+// { a0, b0, a1, b1 } and { a2, b2, a3, b3 }
+BRIXOLAN_VECTOR_INLINE void interleave (Float4 a, Float4 b, Float4& low, Float4& high) noexcept
+{
+    low = { _mm_unpacklo_ps (a.v, b.v) };
+    high = { _mm_unpackhi_ps (a.v, b.v) };
+}
+
+// The library's sine of each lane. A vector polynomial, however close, would
+// differ from it in the last bit now and then, and the engine's float
+// filters (the low shelves above all) turn any such difference into noise
+// far above the last bit; so the lanes call the same function the scalar
+// code calls.
+BRIXOLAN_VECTOR_INLINE Float4 sine (Float4 x) noexcept
+{
+    alignas (16) float v[4];
+    _mm_store_ps (v, x.v);
+    for (auto& f : v)
+        f = std::sin (f);
+    return { _mm_load_ps (v) };
+}
+
+#else // portable fallback with the same results
+
+struct Float4
+{
+    float v[4];
+};
+
+namespace detail
+{
+    template <typename F>
+    BRIXOLAN_VECTOR_INLINE Float4 map (Float4 a, F f) noexcept
+    {
+        Float4 r;
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = f (a.v[i], i);
+        return r;
+    }
+
+    BRIXOLAN_VECTOR_INLINE float maskValue (bool b) noexcept
+    {
+        const uint32_t bits = b ? 0xffffffffu : 0u;
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        return f;
+    }
+
+    BRIXOLAN_VECTOR_INLINE uint32_t bitsOf (float f) noexcept
+    {
+        uint32_t u;
+        std::memcpy (&u, &f, sizeof u);
+        return u;
+    }
+
+    BRIXOLAN_VECTOR_INLINE float fromBits (uint32_t u) noexcept
+    {
+        float f;
+        std::memcpy (&f, &u, sizeof f);
+        return f;
+    }
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 load (const float* p) noexcept { Float4 r; std::memcpy (r.v, p, sizeof r.v); return r; }
+BRIXOLAN_VECTOR_INLINE void store (float* p, Float4 a) noexcept { std::memcpy (p, a.v, sizeof a.v); }
+BRIXOLAN_VECTOR_INLINE Float4 broadcast (float x) noexcept { return { { x, x, x, x } }; }
+BRIXOLAN_VECTOR_INLINE Float4 zero() noexcept { return broadcast (0.0f); }
+BRIXOLAN_VECTOR_INLINE Float4 make (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
+BRIXOLAN_VECTOR_INLINE Float4 loadPairs (const float* lo, const float* hi) noexcept { return { { lo[0], lo[1], hi[0], hi[1] } }; }
+
+BRIXOLAN_VECTOR_INLINE Float4 operator+ (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x + b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 operator- (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x - b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 operator* (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x * b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 operator/ (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x / b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 min (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x < b.v[i] ? x : b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 max (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return x > b.v[i] ? x : b.v[i]; }); }
+BRIXOLAN_VECTOR_INLINE Float4 lessThan (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return detail::maskValue (x < b.v[i]); }); }
+BRIXOLAN_VECTOR_INLINE Float4 greaterThan (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return detail::maskValue (x > b.v[i]); }); }
+BRIXOLAN_VECTOR_INLINE Float4 greaterOrEqual (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return detail::maskValue (x >= b.v[i]); }); }
+BRIXOLAN_VECTOR_INLINE Float4 equal (Float4 a, Float4 b) noexcept { return detail::map (a, [&] (float x, int i) { return detail::maskValue (x == b.v[i]); }); }
+
+BRIXOLAN_VECTOR_INLINE Float4 operator& (Float4 a, Float4 b) noexcept
+{
+    return detail::map (a, [&] (float x, int i) { return detail::fromBits (detail::bitsOf (x) & detail::bitsOf (b.v[i])); });
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
+{
+    return detail::map (mask, [&] (float m, int i) { return detail::bitsOf (m) != 0 ? ifTrue.v[i] : ifFalse.v[i]; });
+}
+
+BRIXOLAN_VECTOR_INLINE int maskBits (Float4 mask) noexcept
+{
+    int bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<int> (detail::bitsOf (mask.v[i]) >> 31) << i;
+    return bits;
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 abs (Float4 a) noexcept { return detail::map (a, [] (float x, int) { return std::fabs (x); }); }
+
+BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
+{
+    return { { static_cast<float> (p[0]), static_cast<float> (p[1]), static_cast<float> (p[2]), static_cast<float> (p[3]) } };
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 floor (Float4 a) noexcept { return detail::map (a, [] (float x, int) { return std::floor (x); }); }
+
+BRIXOLAN_VECTOR_INLINE void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+{
+    Float4* rows[4] = { &a, &b, &c, &d };
+    float m[4][4];
+    for (int i = 0; i < 4; ++i)
+        std::memcpy (m[i], rows[i]->v, sizeof m[i]);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            rows[i]->v[j] = m[j][i];
+}
+
+BRIXOLAN_VECTOR_INLINE void interleave (Float4 a, Float4 b, Float4& low, Float4& high) noexcept
+{
+    low = { { a.v[0], b.v[0], a.v[1], b.v[1] } };
+    high = { { a.v[2], b.v[2], a.v[3], b.v[3] } };
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 sine (Float4 x) noexcept { return detail::map (x, [] (float f, int) { return std::sin (f); }); }
+
+#endif
+
+} // namespace brixolan::simd
