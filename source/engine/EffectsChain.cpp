@@ -1,5 +1,8 @@
 #include "EffectsChain.h"
 
+#include "Simd.h"
+#include "VectorDsp.h"
+
 #include <cmath>
 
 namespace brixolan
@@ -93,12 +96,65 @@ void EffectsChain::process (float* left, float* right, int32_t numSamples, const
     }
 
     masterTarget = std::pow (10.0f, p.master_volume * 0.05f);
+    processMaster (left, right, numSamples);
+}
 
-    for (int32_t i = 0; i < numSamples; ++i)
+namespace
+{
+    BRIXOLAN_VECTOR_INLINE simd::Float4 softClip4 (simd::Float4 x) noexcept
     {
-        masterGain = (masterGain - masterTarget) * masterCoef + masterTarget;
-        left[i] = softClip (masterGain * left[i]);
-        right[i] = softClip (masterGain * right[i]);
+        using simd::broadcast;
+        const simd::Float4 a = simd::abs (x);
+        const simd::Float4 y = broadcast (0.7f) + broadcast (0.3f) * fastTanh ((a - broadcast (0.7f)) / broadcast (0.3f));
+        const simd::Float4 clipped = simd::select (simd::lessThan (x, simd::zero()), simd::negate (y), y);
+        return simd::select (simd::lessThan (a, broadcast (0.7f)), x, clipped);
+    }
+}
+
+// The gain glides per sample, the clipper works on four samples at a time.
+// Once the glide has settled (a step no longer changes the gain) the gain
+// is the same for the rest of the call.
+void EffectsChain::processMaster (float* left, float* right, int32_t numSamples) noexcept
+{
+    constexpr int32_t chunk = 64;
+    alignas (16) float gains[chunk];
+
+    for (int32_t offset = 0; offset < numSamples; offset += chunk)
+    {
+        const int32_t n = numSamples - offset < chunk ? numSamples - offset : chunk;
+        float g = masterGain;
+
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float next = (g - masterTarget) * masterCoef + masterTarget;
+            if (next == g)
+            {
+                for (; i < n; ++i)
+                    gains[i] = g;
+                break;
+            }
+
+            g = next;
+            gains[i] = g;
+        }
+
+        masterGain = g;
+        float* const l = left + offset;
+        float* const r = right + offset;
+        const int32_t whole = n & ~3;
+
+        for (int32_t i = 0; i < whole; i += 4)
+        {
+            const simd::Float4 gain = simd::load (gains + i);
+            simd::store (l + i, softClip4 (gain * simd::load (l + i)));
+            simd::store (r + i, softClip4 (gain * simd::load (r + i)));
+        }
+
+        for (int32_t i = whole; i < n; ++i)
+        {
+            l[i] = softClip (gains[i] * l[i]);
+            r[i] = softClip (gains[i] * r[i]);
+        }
     }
 }
 

@@ -40,6 +40,9 @@ struct EffectsChain
     void reset() noexcept;
     void process (float* left, float* right, int32_t numSamples, const EngineParams& p, double bpm) noexcept;
 
+    // The master gain and soft clipper over one call's samples.
+    void processMaster (float* left, float* right, int32_t numSamples) noexcept;
+
     // The master soft clipper: unity below 0.7, then a tanh-like knee that
     // never exceeds about 1.005 in magnitude.
     static float softClip (float x) noexcept

@@ -75,6 +75,14 @@ BRIXOLAN_VECTOR_INLINE Float4 abs (Float4 a) noexcept
     return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) };
 }
 
+BRIXOLAN_VECTOR_INLINE Float4 negate (Float4 a) noexcept
+{
+    return { _mm_xor_ps (_mm_set1_ps (-0.0f), a.v) };
+}
+
+BRIXOLAN_VECTOR_INLINE float firstLane (Float4 a) noexcept { return _mm_cvtss_f32 (a.v); }
+BRIXOLAN_VECTOR_INLINE float secondLane (Float4 a) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (a.v, a.v, 1)); }
+
 // The signed integers converted to float, rounded as a scalar conversion is.
 BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
 {
@@ -195,6 +203,9 @@ BRIXOLAN_VECTOR_INLINE int maskBits (Float4 mask) noexcept
 }
 
 BRIXOLAN_VECTOR_INLINE Float4 abs (Float4 a) noexcept { return detail::map (a, [] (float x, int) { return std::fabs (x); }); }
+BRIXOLAN_VECTOR_INLINE Float4 negate (Float4 a) noexcept { return detail::map (a, [] (float x, int) { return -x; }); }
+BRIXOLAN_VECTOR_INLINE float firstLane (Float4 a) noexcept { return a.v[0]; }
+BRIXOLAN_VECTOR_INLINE float secondLane (Float4 a) noexcept { return a.v[1]; }
 
 BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Biquad.h"
+#include "Simd.h"
+#include "VectorDsp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -67,16 +69,61 @@ struct ThreeBandEq
         copyCoefficients (leftHigh, rightHigh);
     }
 
+    // Left in lane 0 and right in lane 1, each through its three sections.
     void process (float* left, float* right, int32_t n) noexcept
     {
-        for (int32_t i = 0; i < n; ++i)
-            left[i] = leftHigh.process (leftMid.process (leftLow.process (left[i])));
+        if (passesThrough (left, right, n))
+        {
+            // Flat sections at rest: each output is its input plus a state of
+            // zero, and the states stay zero.
+            for (int32_t i = 0; i < n; ++i)
+            {
+                left[i] += 0.0f;
+                right[i] += 0.0f;
+            }
+            return;
+        }
+
+        BiquadLanes low, mid, high;
+        low.load (leftLow, rightLow, Biquad(), Biquad());
+        mid.load (leftMid, rightMid, Biquad(), Biquad());
+        high.load (leftHigh, rightHigh, Biquad(), Biquad());
 
         for (int32_t i = 0; i < n; ++i)
-            right[i] = rightHigh.process (rightMid.process (rightLow.process (right[i])));
+        {
+            const simd::Float4 x = simd::make (left[i], right[i], 0.0f, 0.0f);
+            const simd::Float4 y = high.process (mid.process (low.process (x)));
+            left[i] = simd::firstLane (y);
+            right[i] = simd::secondLane (y);
+        }
+
+        low.storeStates (leftLow, rightLow);
+        mid.storeStates (leftMid, rightMid);
+        high.storeStates (leftHigh, rightHigh);
     }
 
 private:
+    // A section with b0 = 1, b1 = a1, b2 = a2 and zero states gives y = x and
+    // keeps its states at zero for any finite input (b1 x - a1 y cancels
+    // exactly); the equaliser is flat in all three bands after prepare.
+    static bool isFlatAtRest (const Biquad& b) noexcept
+    {
+        return b.b0 == 1.0f && b.b1 == b.a1 && b.b2 == b.a2 && b.z1 == 0.0f && b.z2 == 0.0f;
+    }
+
+    bool passesThrough (const float* left, const float* right, int32_t n) const noexcept
+    {
+        if (! (isFlatAtRest (leftLow) && isFlatAtRest (leftMid) && isFlatAtRest (leftHigh)
+               && isFlatAtRest (rightLow) && isFlatAtRest (rightMid) && isFlatAtRest (rightHigh)))
+            return false;
+
+        // x - x is 0 for every finite x and NaN otherwise.
+        float check = 0.0f;
+        for (int32_t i = 0; i < n; ++i)
+            check += (left[i] - left[i]) + (right[i] - right[i]);
+        return check == 0.0f;
+    }
+
     static void copyCoefficients (const Biquad& from, Biquad& to) noexcept
     {
         to.b0 = from.b0;

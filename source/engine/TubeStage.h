@@ -2,6 +2,8 @@
 
 #include "Biquad.h"
 #include "DspMath.h"
+#include "Simd.h"
+#include "VectorDsp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -89,9 +91,7 @@ struct TubeStage
 
     float process (float* left, float* right, int32_t n) noexcept
     {
-        float peak = 0.0f;
-        processChannel (channels[0], left, n, peak);
-        processChannel (channels[1], right, n, peak);
+        const float peak = processChannels (left, right, n);
 
         float target = fastTanh (0.5f * peak) * 0.85f * (0.65f * drive + 0.35f) + 0.15f;
         if (! (target >= 0.0f))
@@ -121,35 +121,98 @@ private:
         return v < 1.0f ? v : 1.0f;
     }
 
-    void processChannel (Channel& c, float* buffer, int32_t n, float& peak) const noexcept
+    // Both channels at once, left in lane 0 and right in lane 1, each lane
+    // with the operations of the per-sample form; returns the peak of the
+    // driven input.
+    float processChannels (float* left, float* right, int32_t n) noexcept
     {
-        const float trim = 1.0f / (1.0f + 1.8f * drive);
+        using simd::Float4;
+        Channel& l = channels[0];
+        Channel& r = channels[1];
+
+        BiquadLanes shelf;
+        shelf.load (l.shelf, r.shelf, Biquad(), Biquad());
+        shelf.z1 = simd::make (l.shelf.z1, r.shelf.z1, 0.0f, 0.0f);
+        shelf.z2 = simd::make (l.shelf.z2, r.shelf.z2, 0.0f, 0.0f);
+
+        Float4 toneS = simd::make (l.toneS, r.toneS, 0.0f, 0.0f);
+        Float4 upS = simd::make (l.upS, r.upS, 0.0f, 0.0f);
+        Float4 downS = simd::make (l.downS, r.downS, 0.0f, 0.0f);
+        Float4 prevDriven = simd::make (l.prevDriven, r.prevDriven, 0.0f, 0.0f);
+        Float4 dcX1 = simd::make (l.dcX1, r.dcX1, 0.0f, 0.0f);
+        Float4 dcY1 = simd::make (l.dcY1, r.dcY1, 0.0f, 0.0f);
+        const Float4 toneG = simd::make (l.toneG, r.toneG, l.toneG, r.toneG);
+        const Float4 upG = simd::make (l.upG, r.upG, l.upG, r.upG);
+        const Float4 downG = simd::make (l.downG, r.downG, l.downG, r.downG);
+        const Float4 dcR = simd::make (l.dcR, r.dcR, l.dcR, r.dcR);
+
+        const Float4 gain = simd::broadcast (driveGain);
+        const Float4 trim = simd::broadcast (1.0f / (1.0f + 1.8f * drive));
+        const Float4 wet = simd::broadcast (mix);
+        const Shaper shaper (bias);
+        Float4 peak = simd::zero();
 
         for (int32_t i = 0; i < n; ++i)
         {
-            const float dry = buffer[i];
-            const float u = c.shelf.process (dry) * driveGain;
-            const float magnitude = std::abs (u);
-            if (magnitude > peak)
-                peak = magnitude;
+            const Float4 dry = simd::make (left[i], right[i], 0.0f, 0.0f);
+            const Float4 u = shelf.process (dry) * gain;
+            peak = simd::max (simd::abs (u), peak);
 
             // Linear interpolation to twice the rate, smoothed by the
             // up-sampling low-pass; decimation keeps the second sample.
-            const float mid = (u + c.prevDriven) * 0.5f;
-            c.prevDriven = u;
+            const Float4 mid = (u + prevDriven) * simd::broadcast (0.5f);
+            prevDriven = u;
 
-            const float a1 = onePoleLowPass (mid, c.upS, c.upG);
-            onePoleLowPass (shape (a1, bias), c.downS, c.downG);
+            const Float4 a1 = onePoleLowPass (mid, upS, upG);
+            onePoleLowPass (shaper.shape (a1), downS, downG);
 
-            const float a2 = onePoleLowPass (u, c.upS, c.upG);
-            const float d = onePoleLowPass (shape (a2, bias), c.downS, c.downG);
+            const Float4 a2 = onePoleLowPass (u, upS, upG);
+            const Float4 d = onePoleLowPass (shaper.shape (a2), downS, downG);
 
-            const float blocked = dcBlock (d, c.dcX1, c.dcY1, c.dcR);
-            const float out = onePoleLowPass (blocked, c.toneS, c.toneG) * trim;
+            const Float4 blocked = dcBlock (d, dcX1, dcY1, dcR);
+            const Float4 out = onePoleLowPass (blocked, toneS, toneG) * trim;
 
-            buffer[i] = (out - dry) * mix + dry;
+            const Float4 y = (out - dry) * wet + dry;
+            left[i] = simd::firstLane (y);
+            right[i] = simd::secondLane (y);
         }
+
+        shelf.storeStates (l.shelf, r.shelf);
+        const auto keep = [] (Float4 v, float& a, float& b) { a = simd::firstLane (v); b = simd::secondLane (v); };
+        keep (toneS, l.toneS, r.toneS);
+        keep (upS, l.upS, r.upS);
+        keep (downS, l.downS, r.downS);
+        keep (prevDriven, l.prevDriven, r.prevDriven);
+        keep (dcX1, l.dcX1, r.dcX1);
+        keep (dcY1, l.dcY1, r.dcY1);
+
+        const float peakL = simd::firstLane (peak);
+        const float peakR = simd::secondLane (peak);
+        return peakR > peakL ? peakR : peakL;
     }
+
+    // shape on four lanes, with the bias terms that do not change per sample
+    // worked out once.
+    struct Shaper
+    {
+        explicit Shaper (float b) noexcept
+            : bias (simd::broadcast (b)),
+              negativeBias (simd::broadcast (-b)),
+              tanhBias (simd::broadcast (fastTanh (b))),
+              lowerSlope (simd::broadcast (1.0f - 0.6f * b)),
+              lowerBend (simd::broadcast (0.05f * b))
+        {
+        }
+
+        BRIXOLAN_VECTOR_INLINE simd::Float4 shape (simd::Float4 a) const noexcept
+        {
+            const simd::Float4 s = fastTanh (a + bias) - tanhBias;
+            const simd::Float4 lower = lowerSlope * s + lowerBend * (bias + a);
+            return simd::select (simd::lessThan (a, negativeBias), lower, s);
+        }
+
+        simd::Float4 bias, negativeBias, tanhBias, lowerSlope, lowerBend;
+    };
 };
 
 } // namespace brixolan
