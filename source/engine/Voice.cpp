@@ -748,11 +748,11 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
 
     // Lanes: left and right filter of each voice, two voices to a vector.
     // Unused lanes run a silent copy of a real filter and are dropped.
-    const int vectors = active <= 2 ? 1 : 2;
+    const int vectors = (active + 1) / 2;
     LadderFilter spare = voices[0]->filterLeft;
     spare.s1 = spare.s2 = spare.s3 = spare.s4 = 0.0f;
 
-    LadderFilter* filters[2 * maxGroup];
+    LadderFilter* filters[2 * maxGroup] = {};
     for (int i = 0; i < 2 * vectors; ++i)
     {
         filters[2 * i] = i < active ? &voices[i]->filterLeft : &spare;
@@ -764,7 +764,7 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
         if (outputKind (filters[i]->mode) != kind)
             kind = -1;
 
-    LadderLanes lanes[2];
+    LadderLanes lanes[maxGroup / 2];
     for (int v = 0; v < vectors; ++v)
         lanes[v].load (filters + 4 * v);
 
@@ -793,11 +793,14 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
             }
         }
 
-        alignas (16) float out[2][maxChunk][4];
-        if (vectors == 1)
-            runLaddersOfKind<1> (kind, lanes, in, gain, length, out);
-        else
-            runLaddersOfKind<2> (kind, lanes, in, gain, length, out);
+        alignas (16) float out[maxGroup / 2][maxChunk][4];
+        switch (vectors)
+        {
+            case 1:  runLaddersOfKind<1> (kind, lanes, in, gain, length, out); break;
+            case 2:  runLaddersOfKind<2> (kind, lanes, in, gain, length, out); break;
+            case 3:  runLaddersOfKind<3> (kind, lanes, in, gain, length, out); break;
+            default: runLaddersOfKind<4> (kind, lanes, in, gain, length, out); break;
+        }
 
         // The voices add into the buffers in their order, as separate
         // render calls would.

@@ -45,7 +45,7 @@ struct Voice
     void render (float* left, float* right, int32_t numSamples,
                  const EngineParams& params, const ModState& mod) noexcept;
 
-    static constexpr int maxGroup = 4;
+    static constexpr int maxGroup = 8;
 
     // Renders the voices over the same samples exactly as render on each of
     // them in the given order does, but maxGroup at a time with their ladder
