@@ -61,6 +61,11 @@ BRIXOLAN_VECTOR_INLINE Float4 greaterThan (Float4 a, Float4 b) noexcept { return
 BRIXOLAN_VECTOR_INLINE Float4 greaterOrEqual (Float4 a, Float4 b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
 BRIXOLAN_VECTOR_INLINE Float4 equal (Float4 a, Float4 b) noexcept { return { _mm_cmpeq_ps (a.v, b.v) }; }
 BRIXOLAN_VECTOR_INLINE Float4 operator& (Float4 a, Float4 b) noexcept { return { _mm_and_ps (a.v, b.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 operator| (Float4 a, Float4 b) noexcept { return { _mm_or_ps (a.v, b.v) }; }
+
+// { a0, a0, a1, a1 } and { a2, a2, a3, a3 }
+BRIXOLAN_VECTOR_INLINE Float4 duplicateLow (Float4 a) noexcept { return { _mm_unpacklo_ps (a.v, a.v) }; }
+BRIXOLAN_VECTOR_INLINE Float4 duplicateHigh (Float4 a) noexcept { return { _mm_unpackhi_ps (a.v, a.v) }; }
 
 BRIXOLAN_VECTOR_INLINE Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
 {
@@ -87,6 +92,25 @@ BRIXOLAN_VECTOR_INLINE float secondLane (Float4 a) noexcept { return _mm_cvtss_f
 BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
 {
     return { _mm_cvtepi32_ps (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p))) };
+}
+
+// Four 32-bit generator states.
+struct UInt4
+{
+    __m128i v;
+};
+
+BRIXOLAN_VECTOR_INLINE UInt4 loadUInt (const uint32_t* p) noexcept { return { _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)) }; }
+BRIXOLAN_VECTOR_INLINE void storeUInt (uint32_t* p, UInt4 a) noexcept { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), a.v); }
+
+// xorshift32 on each lane: the new states.
+BRIXOLAN_VECTOR_INLINE UInt4 xorshift32 (UInt4 s) noexcept
+{
+    __m128i x = s.v;
+    x = _mm_xor_si128 (x, _mm_slli_epi32 (x, 13));
+    x = _mm_xor_si128 (x, _mm_srli_epi32 (x, 17));
+    x = _mm_xor_si128 (x, _mm_slli_epi32 (x, 5));
+    return { x };
 }
 
 // Exact floor; values of 2^23 and beyond, infinities and NaN pass unchanged.
@@ -189,6 +213,14 @@ BRIXOLAN_VECTOR_INLINE Float4 operator& (Float4 a, Float4 b) noexcept
     return detail::map (a, [&] (float x, int i) { return detail::fromBits (detail::bitsOf (x) & detail::bitsOf (b.v[i])); });
 }
 
+BRIXOLAN_VECTOR_INLINE Float4 operator| (Float4 a, Float4 b) noexcept
+{
+    return detail::map (a, [&] (float x, int i) { return detail::fromBits (detail::bitsOf (x) | detail::bitsOf (b.v[i])); });
+}
+
+BRIXOLAN_VECTOR_INLINE Float4 duplicateLow (Float4 a) noexcept { return { { a.v[0], a.v[0], a.v[1], a.v[1] } }; }
+BRIXOLAN_VECTOR_INLINE Float4 duplicateHigh (Float4 a) noexcept { return { { a.v[2], a.v[2], a.v[3], a.v[3] } }; }
+
 BRIXOLAN_VECTOR_INLINE Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
 {
     return detail::map (mask, [&] (float m, int i) { return detail::bitsOf (m) != 0 ? ifTrue.v[i] : ifFalse.v[i]; });
@@ -210,6 +242,25 @@ BRIXOLAN_VECTOR_INLINE float secondLane (Float4 a) noexcept { return a.v[1]; }
 BRIXOLAN_VECTOR_INLINE Float4 fromInt32 (const int32_t* p) noexcept
 {
     return { { static_cast<float> (p[0]), static_cast<float> (p[1]), static_cast<float> (p[2]), static_cast<float> (p[3]) } };
+}
+
+struct UInt4
+{
+    uint32_t v[4];
+};
+
+BRIXOLAN_VECTOR_INLINE UInt4 loadUInt (const uint32_t* p) noexcept { UInt4 r; std::memcpy (r.v, p, sizeof r.v); return r; }
+BRIXOLAN_VECTOR_INLINE void storeUInt (uint32_t* p, UInt4 a) noexcept { std::memcpy (p, a.v, sizeof a.v); }
+
+BRIXOLAN_VECTOR_INLINE UInt4 xorshift32 (UInt4 s) noexcept
+{
+    for (auto& x : s.v)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+    }
+    return s;
 }
 
 BRIXOLAN_VECTOR_INLINE Float4 floor (Float4 a) noexcept { return detail::map (a, [] (float x, int) { return std::floor (x); }); }

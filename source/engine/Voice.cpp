@@ -5,6 +5,7 @@
 #include "Simd.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace brixolan
 {
@@ -30,7 +31,7 @@ namespace
 
     float fractionalPart (float x) noexcept { return x - std::floor (x); }
 
-    constexpr int maxChunk = 32;
+    constexpr int maxChunk = Voice::chunkLength;
     constexpr int maxChains = 2 * Voice::maxUnison + 2; // both oscillators' copies and the sub, in whole vectors
 
     // Rows of one chunk: sample j of row i at [i][j], padded to whole vectors.
@@ -155,62 +156,6 @@ namespace
             case 5:  renderWaves<2, true>  (rows, copies, padded, inc, f, w); break;
             case 6:  renderWaves<3, false> (rows, copies, padded, inc, f, w); break;
             default: renderWaves<3, true>  (rows, copies, padded, inc, f, w); break;
-        }
-    }
-
-    // The phase of each chain before each sample of the chunk, into rows;
-    // the chains advance four to a vector. The noise generator's draws, a
-    // chain of its own, run in the same loop.
-    template <int vectors>
-    void advancePhases (float* phases, const float* incs, int length, Rows& rows,
-                        uint32_t& noiseState, int32_t* noiseDraws) noexcept
-    {
-        alignas (16) float lanes[vectors][maxChunk][4];
-        Float4 p[vectors], d[vectors];
-        const Float4 one = simd::broadcast (1.0f);
-        uint32_t state = noiseState;
-
-        for (int v = 0; v < vectors; ++v)
-        {
-            p[v] = simd::load (phases + 4 * v);
-            d[v] = simd::load (incs + 4 * v);
-        }
-
-        for (int j = 0; j < length; ++j)
-        {
-            for (int v = 0; v < vectors; ++v)
-            {
-                simd::store (lanes[v][j], p[v]);
-                const Float4 q = p[v] + d[v];
-                p[v] = simd::select (simd::greaterOrEqual (q, one), q - one, q);
-            }
-
-            noiseDraws[j] = static_cast<int32_t> (xorshift32 (state));
-        }
-
-        noiseState = state;
-        const int padded = paddedLength (length);
-
-        for (int j = length; j < padded; ++j)
-            noiseDraws[j] = 0;
-
-        for (int v = 0; v < vectors; ++v)
-        {
-            simd::store (phases + 4 * v, p[v]);
-
-            for (int j = length; j < padded; ++j)
-                simd::store (lanes[v][j], simd::zero());
-
-            for (int j = 0; j < padded; j += 4)
-            {
-                Float4 a = simd::load (lanes[v][j]), b = simd::load (lanes[v][j + 1]);
-                Float4 c = simd::load (lanes[v][j + 2]), e = simd::load (lanes[v][j + 3]);
-                simd::transpose (a, b, c, e);
-                simd::store (rows[4 * v] + j, a);
-                simd::store (rows[4 * v + 1] + j, b);
-                simd::store (rows[4 * v + 2] + j, c);
-                simd::store (rows[4 * v + 3] + j, e);
-            }
         }
     }
 } // namespace
@@ -338,8 +283,7 @@ struct Voice::Block
 
 struct Voice::Chunk
 {
-    float in[maxChunk][2];   // left and right filter input per sample
-    float gain[maxChunk][2]; // the output gain per sample, twice
+    float in[maxChunk][2]; // left and right filter input per sample
 };
 
 void Voice::start (int32_t newNote, float newVelocity, const EngineParams& params, bool legato) noexcept
@@ -492,45 +436,33 @@ void Voice::copyCoefficients (const Envelope& from, Envelope& to) noexcept
     to.releaseCoef = from.releaseCoef;
 }
 
-// Everything of one chunk up to the filters: the unison sum, sub and noise
-// into the filter inputs, and the amp envelope into the gains. The stages
-// run one after the other over the whole chunk, each in vector lanes where
-// its samples do not depend on each other; the results equal those of the
-// per-sample order.
-void Voice::renderSources (const Block& block, const EngineParams& params, const ModState& mod,
-                           int length, Chunk& chunk) noexcept
+// Everything of one chunk up to the filters: waves, unison sum, sub and
+// noise into the filter inputs. `lanes` holds this voice's phase vectors as
+// the group's step left them (sample j of chain 4v + i at [v][j][i]) and
+// `noise` the voice's noise draws in column `noiseLane`.
+void Voice::renderSources (const Block& block, const EngineParams& params, int length,
+                           const float (*lanes)[maxChunk][4], const uint32_t (*noise)[4], int noiseLane,
+                           Chunk& chunk) noexcept
 {
     const int unison = block.unison;
     const int padded = paddedLength (length);
     const int subRow = 2 * unison;
 
-    // Phases before each sample: rows 0..u-1 are oscillator 1's copies,
-    // u..2u-1 oscillator 2's, 2u the sub's. The noise draws run alongside.
+    // Rows 0..u-1 are oscillator 1's copies, u..2u-1 oscillator 2's and 2u
+    // the sub: the phases before each sample.
     alignas (16) Rows rows;
-    alignas (16) int32_t noiseDraws[maxChunk];
+    for (int v = 0; v < phaseVectors (unison); ++v)
     {
-        alignas (16) float phases[maxChains] = {};
-        for (int i = 0; i < unison; ++i)
+        for (int j = 0; j < padded; j += 4)
         {
-            phases[i] = osc1Phase[i];
-            phases[unison + i] = osc2Phase[i];
+            Float4 a = simd::load (lanes[v][j]), b = simd::load (lanes[v][j + 1]);
+            Float4 c = simd::load (lanes[v][j + 2]), e = simd::load (lanes[v][j + 3]);
+            simd::transpose (a, b, c, e);
+            simd::store (rows[4 * v] + j, a);
+            simd::store (rows[4 * v + 1] + j, b);
+            simd::store (rows[4 * v + 2] + j, c);
+            simd::store (rows[4 * v + 3] + j, e);
         }
-        phases[subRow] = subPhase;
-
-        switch (subRow / 4 + 1)
-        {
-            case 1:  advancePhases<1> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
-            case 2:  advancePhases<2> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
-            case 3:  advancePhases<3> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
-            default: advancePhases<4> (phases, block.incs, length, rows, noiseRng, noiseDraws); break;
-        }
-
-        for (int i = 0; i < unison; ++i)
-        {
-            osc1Phase[i] = phases[i];
-            osc2Phase[i] = phases[unison + i];
-        }
-        subPhase = phases[subRow];
     }
 
     renderMorph (rows, unison, padded, block.incs, block.morph1, params.osc1_pw);
@@ -545,6 +477,16 @@ void Voice::renderSources (const Block& block, const EngineParams& params, const
     const bool withSub = subLevel != 0.0f;
     const bool withNoise = noiseScale != 0.0f;
     float* const mono = rows[subRow];
+
+    alignas (16) int32_t draws[maxChunk];
+    if (withNoise)
+        for (int j = 0; j < padded; ++j)
+            draws[j] = static_cast<int32_t> (noise[j][noiseLane]);
+
+    const auto noiseAt = [&] (int j)
+    {
+        return simd::fromInt32 (draws + j) * simd::broadcast (4.656613e-10f) * simd::broadcast (noiseScale);
+    };
 
     if (withSub)
     {
@@ -574,11 +516,7 @@ void Voice::renderSources (const Block& block, const EngineParams& params, const
             }
 
             if (withNoise)
-            {
-                const Float4 noise = simd::fromInt32 (noiseDraws + j) * simd::broadcast (4.656613e-10f)
-                                   * simd::broadcast (noiseScale);
-                sub = noise + sub;
-            }
+                sub = noiseAt (j) + sub;
 
             simd::store (mono + j, sub * simd::broadcast (0.7071f));
         }
@@ -586,88 +524,185 @@ void Voice::renderSources (const Block& block, const EngineParams& params, const
     else if (withNoise)
     {
         for (int j = 0; j < padded; j += 4)
-        {
-            const Float4 noise = simd::fromInt32 (noiseDraws + j) * simd::broadcast (4.656613e-10f)
-                               * simd::broadcast (noiseScale);
-            simd::store (mono + j, noise * simd::broadcast (0.7071f));
-        }
+            simd::store (mono + j, noiseAt (j) * simd::broadcast (0.7071f));
     }
 
     // The unison sum, in copy order, plus the centred signal.
+    const Float4 level1 = simd::broadcast (params.osc1_level);
+    const Float4 level2 = simd::broadcast (params.osc2_level);
+    const Float4 norm = simd::broadcast (block.norm);
+    Float4 gainL[maxUnison], gainR[maxUnison];
+    for (int i = 0; i < unison; ++i)
     {
-        const Float4 level1 = simd::broadcast (params.osc1_level);
-        const Float4 level2 = simd::broadcast (params.osc2_level);
-        const Float4 norm = simd::broadcast (block.norm);
-        Float4 gainL[maxUnison], gainR[maxUnison];
+        gainL[i] = simd::broadcast (block.gainL[i]);
+        gainR[i] = simd::broadcast (block.gainR[i]);
+    }
+
+    for (int j = 0; j < padded; j += 4)
+    {
+        Float4 sumL = simd::zero(), sumR = simd::zero();
+
         for (int i = 0; i < unison; ++i)
         {
-            gainL[i] = simd::broadcast (block.gainL[i]);
-            gainR[i] = simd::broadcast (block.gainR[i]);
+            const Float4 mix = simd::load (rows[i] + j) * level1 + simd::load (rows[unison + i] + j) * level2;
+            sumL = sumL + mix * gainL[i];
+            sumR = sumR + mix * gainR[i];
         }
 
-        for (int j = 0; j < padded; j += 4)
+        Float4 inL = sumL * norm;
+        Float4 inR = sumR * norm;
+
+        // Noise and sub are centred and not scaled by the unison count.
+        if (withSub || withNoise)
         {
-            Float4 sumL = simd::zero(), sumR = simd::zero();
-
-            for (int i = 0; i < unison; ++i)
-            {
-                const Float4 mix = simd::load (rows[i] + j) * level1 + simd::load (rows[unison + i] + j) * level2;
-                sumL = sumL + mix * gainL[i];
-                sumR = sumR + mix * gainR[i];
-            }
-
-            Float4 inL = sumL * norm;
-            Float4 inR = sumR * norm;
-
-            // Noise and sub are centred and not scaled by the unison count.
-            if (withSub || withNoise)
-            {
-                const Float4 m = simd::load (mono + j);
-                inL = m + inL;
-                inR = m + inR;
-            }
-
-            Float4 low, high;
-            simd::interleave (inL, inR, low, high);
-            simd::store (chunk.in[j], low);
-            simd::store (chunk.in[j + 2], high);
-        }
-    }
-
-    // Envelopes: a sustaining envelope holds its level for the whole chunk.
-    const float gainScale = block.velocityGain;
-    const float ampMod = mod.amp;
-
-    if (ampEnv.stage == toInt (EnvelopeStage::Sustain))
-    {
-        const float a = ampEnv.next();
-        const float gain = a * gainScale * ampMod * 0.35f;
-        for (int j = 0; j < padded; ++j)
-            chunk.gain[j][0] = chunk.gain[j][1] = gain;
-    }
-    else
-    {
-        for (int j = 0; j < length; ++j)
-        {
-            const float a = ampEnv.next();
-            chunk.gain[j][0] = chunk.gain[j][1] = a * gainScale * ampMod * 0.35f;
+            const Float4 m = simd::load (mono + j);
+            inL = m + inL;
+            inR = m + inR;
         }
 
-        for (int j = length; j < padded; ++j)
-            chunk.gain[j][0] = chunk.gain[j][1] = 0.0f;
+        Float4 low, high;
+        simd::interleave (inL, inR, low, high);
+        simd::store (chunk.in[j], low);
+        simd::store (chunk.in[j + 2], high);
     }
-
-    if (filterEnv.stage == toInt (EnvelopeStage::Sustain) || filterEnv.isIdle())
-        filterEnv.next();
-    else
-        for (int j = 0; j < length; ++j)
-            filterEnv.next();
 }
 
 namespace
 {
+    //==========================================================================
+    // Envelopes side by side, lane i running envelope i. Every stage is the
+    // step level = (level - target) x coef + target: attack aims at 1.3,
+    // decay at the sustain level, release at 0 (where (level - 0) x c + 0 is
+    // level x c), and a sustaining or idle envelope has coef 0, so that the
+    // step gives its fixed level. Lanes whose step ends their stage are
+    // finished one by one as Envelope::next does.
+    struct EnvelopeLanes
+    {
+        Envelope* envelopes[4] {};
+        Float4 level, target, coef, attacking, decaying, releasing;
+
+        void load (Envelope* const* e) noexcept
+        {
+            alignas (16) float lv[4] {}, t[4] {}, c[4] {}, a[4] {}, d[4] {}, r[4] {};
+
+            for (int i = 0; i < 4; ++i)
+            {
+                envelopes[i] = e[i];
+                if (e[i] == nullptr)
+                    continue;
+
+                lv[i] = e[i]->level;
+                describe (*e[i], t[i], c[i], a[i], d[i], r[i]);
+            }
+
+            level = simd::load (lv);
+            setStages (t, c, a, d, r);
+        }
+
+        void storeLevels() const noexcept
+        {
+            alignas (16) float lv[4];
+            simd::store (lv, level);
+            for (int i = 0; i < 4; ++i)
+                if (envelopes[i] != nullptr)
+                    envelopes[i]->level = lv[i];
+        }
+
+        bool moving() const noexcept { return simd::maskBits (attacking | decaying | releasing) != 0; }
+
+        BRIXOLAN_VECTOR_INLINE Float4 step() noexcept
+        {
+            level = (level - target) * coef + target;
+
+            const Float4 ends = (attacking & simd::greaterOrEqual (level, simd::broadcast (1.0f)))
+                              | (decaying & simd::lessThan (simd::abs (level - target), simd::broadcast (1.0e-4f)))
+                              | (releasing & simd::lessThan (level, simd::broadcast (1.0e-5f)));
+
+            if (const int bits = simd::maskBits (ends))
+                finishStages (bits);
+
+            return level;
+        }
+
+    private:
+        // Attack, decay and release flags are all-ones floats.
+        static void describe (const Envelope& e, float& t, float& c, float& a, float& d, float& r) noexcept
+        {
+            const float yes = allOnes();
+            a = d = r = 0.0f;
+            t = c = 0.0f;
+
+            switch (static_cast<EnvelopeStage> (e.stage))
+            {
+                case EnvelopeStage::Attack:  t = 1.3f; c = e.attackCoef; a = yes; break;
+                case EnvelopeStage::Decay:   t = e.sustain; c = e.decayCoef; d = yes; break;
+                case EnvelopeStage::Sustain: t = e.sustain; break;
+                case EnvelopeStage::Release: c = e.releaseCoef; r = yes; break;
+                case EnvelopeStage::Idle:
+                default:                     break;
+            }
+        }
+
+        static float allOnes() noexcept
+        {
+            const uint32_t bits = 0xffffffffu;
+            float f;
+            std::memcpy (&f, &bits, sizeof f);
+            return f;
+        }
+
+        void setStages (const float* t, const float* c, const float* a, const float* d, const float* r) noexcept
+        {
+            target = simd::load (t);
+            coef = simd::load (c);
+            attacking = simd::load (a);
+            decaying = simd::load (d);
+            releasing = simd::load (r);
+        }
+
+        void finishStages (int bits) noexcept
+        {
+            alignas (16) float lv[4], t[4], c[4], a[4], d[4], r[4];
+            simd::store (lv, level);
+            simd::store (t, target);
+            simd::store (c, coef);
+            simd::store (a, attacking);
+            simd::store (d, decaying);
+            simd::store (r, releasing);
+
+            for (int i = 0; i < 4; ++i)
+            {
+                if ((bits & (1 << i)) == 0)
+                    continue;
+
+                Envelope& e = *envelopes[i];
+                switch (static_cast<EnvelopeStage> (e.stage))
+                {
+                    case EnvelopeStage::Attack:
+                        lv[i] = 1.0f;
+                        e.stage = toInt (EnvelopeStage::Decay);
+                        break;
+                    case EnvelopeStage::Decay:
+                        lv[i] = e.sustain;
+                        e.stage = toInt (EnvelopeStage::Sustain);
+                        break;
+                    default: // release
+                        lv[i] = 0.0f;
+                        e.stage = toInt (EnvelopeStage::Idle);
+                        break;
+                }
+
+                describe (e, t[i], c[i], a[i], d[i], r[i]);
+            }
+
+            level = simd::load (lv);
+            setStages (t, c, a, d, r);
+        }
+    };
+
+    //==========================================================================
     template <int vectors, int kind>
-    void runLadders (LadderLanes* lanes, const float (*const* in)[2], const float (*const* gain)[2],
+    void runLadders (LadderLanes* lanes, const float (*const* in)[2], const float (*gains)[maxChunk][4],
                      int length, float (*out)[maxChunk][4]) noexcept
     {
         LadderLanes f[vectors];
@@ -678,8 +713,10 @@ namespace
         {
             for (int v = 0; v < vectors; ++v)
             {
+                // Voices 2v and 2v + 1: lanes 2v % 4 and 2v % 4 + 1 of their gain row.
+                const Float4 g4 = simd::load (gains[v / 2][j]);
+                const Float4 g = v % 2 == 0 ? simd::duplicateLow (g4) : simd::duplicateHigh (g4);
                 const Float4 x = simd::loadPairs (in[2 * v][j], in[2 * v + 1][j]);
-                const Float4 g = simd::loadPairs (gain[2 * v][j], gain[2 * v + 1][j]);
                 simd::store (out[v][j], f[v].template process<kind> (x) * g);
             }
         }
@@ -689,16 +726,16 @@ namespace
     }
 
     template <int vectors>
-    void runLaddersOfKind (int kind, LadderLanes* lanes, const float (*const* in)[2], const float (*const* gain)[2],
+    void runLaddersOfKind (int kind, LadderLanes* lanes, const float (*const* in)[2], const float (*gains)[maxChunk][4],
                            int length, float (*out)[maxChunk][4]) noexcept
     {
         switch (kind)
         {
-            case 0:  runLadders<vectors, 0> (lanes, in, gain, length, out); break;
-            case 1:  runLadders<vectors, 1> (lanes, in, gain, length, out); break;
-            case 2:  runLadders<vectors, 2> (lanes, in, gain, length, out); break;
-            case 3:  runLadders<vectors, 3> (lanes, in, gain, length, out); break;
-            default: runLadders<vectors, -1> (lanes, in, gain, length, out); break;
+            case 0:  runLadders<vectors, 0> (lanes, in, gains, length, out); break;
+            case 1:  runLadders<vectors, 1> (lanes, in, gains, length, out); break;
+            case 2:  runLadders<vectors, 2> (lanes, in, gains, length, out); break;
+            case 3:  runLadders<vectors, 3> (lanes, in, gains, length, out); break;
+            default: runLadders<vectors, -1> (lanes, in, gains, length, out); break;
         }
     }
 
@@ -713,6 +750,11 @@ namespace
         }
     }
 } // namespace
+
+int Voice::phaseVectors (int unison) noexcept
+{
+    return (2 * unison) / 4 + 1; // both oscillators' copies and the sub
+}
 
 void Voice::render (float* left, float* right, int32_t numSamples,
                     const EngineParams& params, const ModState& mod) noexcept
@@ -738,6 +780,10 @@ void Voice::renderGroup (Voice* const* group, int count, float* left, float* rig
     }
 }
 
+// The group's voices take each step together: the serial parts (phases,
+// noise generators, envelopes, filters) of all of them advance in one loop,
+// so that they wait on each other's results less; the rest is worked out
+// voice by voice over the chunk.
 void Voice::renderActive (Voice* const* voices, int active, float* left, float* right, int32_t numSamples,
                           const EngineParams& params, const ModState& mod) noexcept
 {
@@ -746,60 +792,179 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
         voices[i]->beginBlock (blocks[i], numSamples, params, mod,
                                i > 0 ? voices[0] : nullptr, i > 0 ? &blocks[0] : nullptr);
 
-    // Lanes: left and right filter of each voice, two voices to a vector.
+    // Ladder filters: left and right of each voice, two voices to a vector.
     // Unused lanes run a silent copy of a real filter and are dropped.
-    const int vectors = (active + 1) / 2;
+    const int filterVectors = (active + 1) / 2;
     LadderFilter spare = voices[0]->filterLeft;
     spare.s1 = spare.s2 = spare.s3 = spare.s4 = 0.0f;
 
     LadderFilter* filters[2 * maxGroup] = {};
-    for (int i = 0; i < 2 * vectors; ++i)
+    for (int i = 0; i < 2 * filterVectors; ++i)
     {
         filters[2 * i] = i < active ? &voices[i]->filterLeft : &spare;
         filters[2 * i + 1] = i < active ? &voices[i]->filterRight : &spare;
     }
 
     int kind = outputKind (filters[0]->mode);
-    for (int i = 1; i < 4 * vectors; ++i)
+    for (int i = 1; i < 4 * filterVectors; ++i)
         if (outputKind (filters[i]->mode) != kind)
             kind = -1;
 
-    LadderLanes lanes[maxGroup / 2];
-    for (int v = 0; v < vectors; ++v)
-        lanes[v].load (filters + 4 * v);
+    LadderLanes ladders[maxGroup / 2];
+    for (int v = 0; v < filterVectors; ++v)
+        ladders[v].load (filters + 4 * v);
+
+    // Envelopes: the amp envelopes of four voices to a vector, then their
+    // filter envelopes.
+    const int quads = (active + 3) / 4;
+    EnvelopeLanes envelopes[2 * maxGroup / 4];
+    alignas (16) float velocityGains[maxGroup / 4][4] = {};
+    for (int q = 0; q < quads; ++q)
+    {
+        Envelope* amp[4] = {};
+        Envelope* filter[4] = {};
+        for (int i = 0; i < 4 && 4 * q + i < active; ++i)
+        {
+            amp[i] = &voices[4 * q + i]->ampEnv;
+            filter[i] = &voices[4 * q + i]->filterEnv;
+            velocityGains[q][i] = blocks[4 * q + i].velocityGain;
+        }
+
+        envelopes[q].load (amp);
+        envelopes[quads + q].load (filter);
+    }
+
+    // Phases: each voice's chains four to a vector; noise generators: four
+    // voices to a vector.
+    constexpr int maxPhaseVectors = 4;
+    Float4 phases[maxGroup * maxPhaseVectors], incs[maxGroup * maxPhaseVectors];
+    int firstVector[maxGroup + 1];
+    int phaseCount = 0;
+
+    for (int i = 0; i < active; ++i)
+    {
+        const int unison = blocks[i].unison;
+        alignas (16) float start[maxChains] = {};
+        for (int c = 0; c < unison; ++c)
+        {
+            start[c] = voices[i]->osc1Phase[c];
+            start[unison + c] = voices[i]->osc2Phase[c];
+        }
+        start[2 * unison] = voices[i]->subPhase;
+
+        firstVector[i] = phaseCount;
+        for (int v = 0; v < phaseVectors (unison); ++v)
+        {
+            phases[phaseCount] = simd::load (start + 4 * v);
+            incs[phaseCount] = simd::load (blocks[i].incs + 4 * v);
+            ++phaseCount;
+        }
+    }
+    firstVector[active] = phaseCount;
+
+    alignas (16) uint32_t noiseStates[maxGroup / 4][4] = {};
+    for (int i = 0; i < active; ++i)
+        noiseStates[i / 4][i % 4] = voices[i]->noiseRng;
+
+    simd::UInt4 generators[maxGroup / 4];
+    for (int q = 0; q < quads; ++q)
+        generators[q] = simd::loadUInt (noiseStates[q]);
 
     static const Chunk silence {};
+    static const uint32_t unusedDraws[4] {};
+    const Float4 ampMod = simd::broadcast (mod.amp);
 
     for (int offset = 0; offset < numSamples; offset += maxChunk)
     {
         const int length = numSamples - offset < maxChunk ? numSamples - offset : maxChunk;
+        const int padded = paddedLength (length);
 
+        // The serial steps of all voices, one sample at a time.
+        alignas (16) float phaseLanes[maxGroup * maxPhaseVectors][maxChunk][4];
+        alignas (16) uint32_t noise[maxGroup / 4][maxChunk][4];
+        alignas (16) float gains[maxGroup / 4][maxChunk][4];
+        const Float4 one = simd::broadcast (1.0f);
+
+        bool moving = false;
+        for (int q = 0; q < 2 * quads; ++q)
+            moving = moving || envelopes[q].moving();
+
+        for (int j = 0; j < length; ++j)
+        {
+            for (int k = 0; k < phaseCount; ++k)
+            {
+                simd::store (phaseLanes[k][j], phases[k]);
+                const Float4 next = phases[k] + incs[k];
+                phases[k] = simd::select (simd::greaterOrEqual (next, one), next - one, next);
+            }
+
+            for (int q = 0; q < quads; ++q)
+            {
+                generators[q] = simd::xorshift32 (generators[q]);
+                simd::storeUInt (noise[q][j], generators[q]);
+            }
+
+            if (moving)
+            {
+                for (int q = 0; q < quads; ++q)
+                {
+                    const Float4 a = envelopes[q].step();
+                    simd::store (gains[q][j], a * simd::load (velocityGains[q]) * ampMod * simd::broadcast (0.35f));
+                }
+
+                for (int q = quads; q < 2 * quads; ++q)
+                    envelopes[q].step();
+            }
+        }
+
+        if (! moving)
+        {
+            // Sustaining or idle throughout: each level stays what one step gives.
+            for (int q = 0; q < quads; ++q)
+            {
+                const Float4 a = envelopes[q].step();
+                const Float4 g = a * simd::load (velocityGains[q]) * ampMod * simd::broadcast (0.35f);
+                for (int j = 0; j < length; ++j)
+                    simd::store (gains[q][j], g);
+            }
+
+            for (int q = quads; q < 2 * quads; ++q)
+                envelopes[q].step();
+        }
+
+        for (int k = 0; k < phaseCount; ++k)
+            for (int j = length; j < padded; ++j)
+                simd::store (phaseLanes[k][j], simd::zero());
+
+        for (int q = 0; q < quads; ++q)
+            for (int j = length; j < padded; ++j)
+                simd::storeUInt (noise[q][j], simd::loadUInt (unusedDraws));
+
+        // Each voice's waves and filter inputs, then the filters.
         Chunk chunks[maxGroup];
         const float (*in[maxGroup])[2];
-        const float (*gain[maxGroup])[2];
 
-        for (int i = 0; i < 2 * vectors; ++i)
+        for (int i = 0; i < 2 * filterVectors; ++i)
         {
             if (i < active)
             {
-                voices[i]->renderSources (blocks[i], params, mod, length, chunks[i]);
+                voices[i]->renderSources (blocks[i], params, length, phaseLanes + firstVector[i],
+                                          noise[i / 4], i % 4, chunks[i]);
                 in[i] = chunks[i].in;
-                gain[i] = chunks[i].gain;
             }
             else
             {
                 in[i] = silence.in;
-                gain[i] = silence.gain;
             }
         }
 
         alignas (16) float out[maxGroup / 2][maxChunk][4];
-        switch (vectors)
+        switch (filterVectors)
         {
-            case 1:  runLaddersOfKind<1> (kind, lanes, in, gain, length, out); break;
-            case 2:  runLaddersOfKind<2> (kind, lanes, in, gain, length, out); break;
-            case 3:  runLaddersOfKind<3> (kind, lanes, in, gain, length, out); break;
-            default: runLaddersOfKind<4> (kind, lanes, in, gain, length, out); break;
+            case 1:  runLaddersOfKind<1> (kind, ladders, in, gains, length, out); break;
+            case 2:  runLaddersOfKind<2> (kind, ladders, in, gains, length, out); break;
+            case 3:  runLaddersOfKind<3> (kind, ladders, in, gains, length, out); break;
+            default: runLaddersOfKind<4> (kind, ladders, in, gains, length, out); break;
         }
 
         // The voices add into the buffers in their order, as separate
@@ -813,7 +978,7 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
             Float4 sumL = simd::load (outL + j);
             Float4 sumR = simd::load (outR + j);
 
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < filterVectors; ++v)
             {
                 Float4 aL = simd::load (out[v][j]), aR = simd::load (out[v][j + 1]);
                 Float4 bL = simd::load (out[v][j + 2]), bR = simd::load (out[v][j + 3]);
@@ -842,8 +1007,32 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
         }
     }
 
-    for (int v = 0; v < vectors; ++v)
-        lanes[v].storeStates (filters + 4 * v);
+    // Back into the voices.
+    for (int v = 0; v < filterVectors; ++v)
+        ladders[v].storeStates (filters + 4 * v);
+
+    for (int q = 0; q < 2 * quads; ++q)
+        envelopes[q].storeLevels();
+
+    for (int q = 0; q < quads; ++q)
+        simd::storeUInt (noiseStates[q], generators[q]);
+
+    for (int i = 0; i < active; ++i)
+    {
+        voices[i]->noiseRng = noiseStates[i / 4][i % 4];
+
+        const int unison = blocks[i].unison;
+        alignas (16) float end[maxChains] = {};
+        for (int v = 0; v < phaseVectors (unison); ++v)
+            simd::store (end + 4 * v, phases[firstVector[i] + v]);
+
+        for (int c = 0; c < unison; ++c)
+        {
+            voices[i]->osc1Phase[c] = end[c];
+            voices[i]->osc2Phase[c] = end[unison + c];
+        }
+        voices[i]->subPhase = end[2 * unison];
+    }
 }
 
 } // namespace brixolan

@@ -54,15 +54,20 @@ struct Voice
     static void renderGroup (Voice* const* group, int count, float* left, float* right, int32_t numSamples,
                              const EngineParams& params, const ModState& mod) noexcept;
 
+    static constexpr int chunkLength = 32; // samples worked out per step inside a render call
+
 private:
+
     struct Block; // the settings of one render call
-    struct Chunk; // up to 32 samples of filter input and gain
+    struct Chunk; // the filter inputs of one chunk
 
     void beginBlock (Block& block, int32_t numSamples, const EngineParams& params, const ModState& mod,
                      const Voice* leader, const Block* leaderBlock) noexcept;
+    void renderSources (const Block& block, const EngineParams& params, int length,
+                        const float (*lanes)[chunkLength][4], const uint32_t (*noise)[4], int noiseLane,
+                        Chunk& chunk) noexcept;
+    static int phaseVectors (int unison) noexcept;
     static void copyCoefficients (const Envelope& from, Envelope& to) noexcept;
-    void renderSources (const Block& block, const EngineParams& params, const ModState& mod,
-                        int length, Chunk& chunk) noexcept;
     static void renderActive (Voice* const* voices, int count, float* left, float* right, int32_t numSamples,
                               const EngineParams& params, const ModState& mod) noexcept;
 };
