@@ -42,6 +42,20 @@ struct LadderFilter
         updateSampleConstants();
     }
 
+    // Takes the settings of a filter at the same sample rate, as setParams
+    // with that filter's arguments would; the states stay.
+    void copySettings (const LadderFilter& other) noexcept
+    {
+        const float rate = sampleRate;
+        const float s[4] = { s1, s2, s3, s4 };
+        *this = other;
+        sampleRate = rate;
+        s1 = s[0];
+        s2 = s[1];
+        s3 = s[2];
+        s4 = s[3];
+    }
+
     float process (float x) noexcept
     {
         const float S = feedbackS1 * s1 + feedbackS2 * s2 + feedbackS3 * s3 + h * s4;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 // Four float lanes for the engine's hot loops: SSE2 where the compiler
 // targets it (every x86-64 processor has it), plain arrays elsewhere. Each
@@ -26,6 +28,23 @@
 
 namespace brixolan::simd
 {
+
+// Calls f (std::integral_constant<int, i>) for i = 0 .. n-1, unrolled, so
+// that a small array of vectors indexed by i can live in registers.
+namespace detail
+{
+    template <typename F, int... i>
+    BRIXOLAN_VECTOR_INLINE void unrolled (F& f, std::integer_sequence<int, i...>) noexcept
+    {
+        (f (std::integral_constant<int, i>()), ...);
+    }
+}
+
+template <int n, typename F>
+BRIXOLAN_VECTOR_INLINE void unrolled (F&& f) noexcept
+{
+    detail::unrolled (f, std::make_integer_sequence<int, n>());
+}
 
 #if BRIXOLAN_SIMD_SSE2
 

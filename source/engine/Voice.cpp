@@ -353,20 +353,17 @@ void Voice::beginBlock (Block& block, int32_t n, const EngineParams& params, con
     else
         currentPitch = targetPitch;
 
-    // Every drift value walks on every call, so the walk does not depend on
-    // the unison count or the drift amount.
-    for (int i = 0; i < maxUnison; ++i)
-    {
-        osc1Drift[i] = limitUnit (osc1Drift[i] * 0.995f + bipolarRandom (driftRng) * 0.08f);
-        osc2Drift[i] = limitUnit (osc2Drift[i] * 0.995f + bipolarRandom (driftRng) * 0.08f);
-    }
+    // The drift values have walked already (walkDrift).
 
     // Key tracking follows the glided pitch, without bend or LFO pitch.
     const float cutoff = params.filter_cutoff
                        * std::exp2 ((currentPitch - 60.0f) * params.filter_key / 12.0f
                                     + params.filter_env * 6.0f * filterEnv.level + mod.cutoff);
     filterLeft.setParams (cutoff, params.filter_reso, params.filter_drive, params.filter_mode);
-    filterRight.setParams (cutoff, params.filter_reso, params.filter_drive, params.filter_mode);
+    if (filterRight.sampleRate == filterLeft.sampleRate)
+        filterRight.copySettings (filterLeft);
+    else
+        filterRight.setParams (cutoff, params.filter_reso, params.filter_drive, params.filter_mode);
 
     int unison = params.unison_voices < 2 ? 1 : params.unison_voices;
     if (unison > maxUnison)
@@ -426,6 +423,57 @@ void Voice::beginBlock (Block& block, int32_t n, const EngineParams& params, con
     block.morph1 = makeMorphPosition (mod.morph + params.osc1_morph);
     block.morph2 = makeMorphPosition (mod.morph + params.osc2_morph);
     block.velocityGain = params.velocity * velocity + (1.0f - params.velocity);
+}
+
+// Every drift value walks on every call, so the walk does not depend on
+// the unison count or the drift amount: 14 draws per voice, oscillator 1's
+// and 2's values in turn. The voices' generators run four to a vector.
+void Voice::walkDrift (Voice* const* voices, int count) noexcept
+{
+    for (int first = 0; first < count; first += 4)
+    {
+        const int n = count - first < 4 ? count - first : 4;
+        alignas (16) uint32_t states[4] = { 1u, 1u, 1u, 1u };
+        alignas (16) float drift[2 * maxUnison][4] = {};
+
+        for (int i = 0; i < n; ++i)
+        {
+            const Voice& v = *voices[first + i];
+            states[i] = v.driftRng;
+            for (int c = 0; c < maxUnison; ++c)
+            {
+                drift[2 * c][i] = v.osc1Drift[c];
+                drift[2 * c + 1][i] = v.osc2Drift[c];
+            }
+        }
+
+        simd::UInt4 generator = simd::loadUInt (states);
+
+        for (int d = 0; d < 2 * maxUnison; ++d)
+        {
+            generator = simd::xorshift32 (generator);
+            alignas (16) int32_t draws[4];
+            simd::storeUInt (reinterpret_cast<uint32_t*> (draws), generator);
+            const Float4 r = simd::fromInt32 (draws) * simd::broadcast (4.656613e-10f);
+
+            // limitUnit: NaN becomes -1.
+            const Float4 walked = simd::load (drift[d]) * simd::broadcast (0.995f) + r * simd::broadcast (0.08f);
+            simd::store (drift[d], simd::min (simd::max (walked, simd::broadcast (-1.0f)), simd::broadcast (1.0f)));
+        }
+
+        simd::storeUInt (states, generator);
+
+        for (int i = 0; i < n; ++i)
+        {
+            Voice& v = *voices[first + i];
+            v.driftRng = states[i];
+            for (int c = 0; c < maxUnison; ++c)
+            {
+                v.osc1Drift[c] = drift[2 * c][i];
+                v.osc2Drift[c] = drift[2 * c + 1][i];
+            }
+        }
+    }
 }
 
 void Voice::copyCoefficients (const Envelope& from, Envelope& to) noexcept
@@ -706,23 +754,21 @@ namespace
                      int length, float (*out)[maxChunk][4]) noexcept
     {
         LadderLanes f[vectors];
-        for (int v = 0; v < vectors; ++v)
-            f[v] = lanes[v];
+        simd::unrolled<vectors> ([&] (auto v) { f[v] = lanes[v]; });
 
         for (int j = 0; j < length; ++j)
         {
-            for (int v = 0; v < vectors; ++v)
+            simd::unrolled<vectors> ([&] (auto v)
             {
                 // Voices 2v and 2v + 1: lanes 2v % 4 and 2v % 4 + 1 of their gain row.
                 const Float4 g4 = simd::load (gains[v / 2][j]);
                 const Float4 g = v % 2 == 0 ? simd::duplicateLow (g4) : simd::duplicateHigh (g4);
                 const Float4 x = simd::loadPairs (in[2 * v][j], in[2 * v + 1][j]);
                 simd::store (out[v][j], f[v].template process<kind> (x) * g);
-            }
+            });
         }
 
-        for (int v = 0; v < vectors; ++v)
-            lanes[v] = f[v];
+        simd::unrolled<vectors> ([&] (auto v) { lanes[v] = f[v]; });
     }
 
     template <int vectors>
@@ -787,6 +833,8 @@ void Voice::renderGroup (Voice* const* group, int count, float* left, float* rig
 void Voice::renderActive (Voice* const* voices, int active, float* left, float* right, int32_t numSamples,
                           const EngineParams& params, const ModState& mod) noexcept
 {
+    walkDrift (voices, active);
+
     Block blocks[maxGroup];
     for (int i = 0; i < active; ++i)
         voices[i]->beginBlock (blocks[i], numSamples, params, mod,

@@ -67,6 +67,7 @@ private:
                         const float (*lanes)[chunkLength][4], const uint32_t (*noise)[4], int noiseLane,
                         Chunk& chunk) noexcept;
     static int phaseVectors (int unison) noexcept;
+    static void walkDrift (Voice* const* voices, int count) noexcept;
     static void copyCoefficients (const Envelope& from, Envelope& to) noexcept;
     static void renderActive (Voice* const* voices, int count, float* left, float* right, int32_t numSamples,
                               const EngineParams& params, const ModState& mod) noexcept;
