@@ -78,7 +78,16 @@ namespace
         const Float4 one = simd::broadcast (1.0f);
         const Float4 naive = simd::select (simd::greaterThan (width, phase), one, simd::broadcast (-1.0f));
         const Float4 fallPhase = wrapPhase4 (phase + one - width);
-        return naive + polyBlep4 (phase, dt) - polyBlep4 (fallPhase, dt) - (simd::broadcast (2.0f) * width - one);
+        const Float4 offset = simd::broadcast (2.0f) * width - one;
+
+        // Away from both edges both residuals are 0 (and naive +- 0 is naive).
+        const Float4 oneMinusDt = one - dt;
+        const Float4 nearEdge = simd::lessThan (phase, dt) | simd::greaterThan (phase, oneMinusDt)
+                              | simd::lessThan (fallPhase, dt) | simd::greaterThan (fallPhase, oneMinusDt);
+        if (simd::maskBits (nearEdge) == 0)
+            return naive - offset;
+
+        return naive + polyBlep4 (phase, dt) - polyBlep4 (fallPhase, dt) - offset;
     }
 
     // width is the pulse width already limited as oscWave limits it.
@@ -943,7 +952,7 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
             {
                 simd::store (phaseLanes[k][j], phases[k]);
                 const Float4 next = phases[k] + incs[k];
-                phases[k] = simd::select (simd::greaterOrEqual (next, one), next - one, next);
+                phases[k] = next - (simd::greaterOrEqual (next, one) & one); // next - 0 is next
             }
 
             for (int q = 0; q < quads; ++q)
