@@ -61,23 +61,30 @@ namespace
         return simd::select (rising, early, simd::select (falling, late, simd::zero()));
     }
 
+    // inRange: the caller knows x lies in [0, 2), as a phase in [0, 1) plus
+    // an offset below 1 does.
+    template <bool inRange>
     BRIXOLAN_VECTOR_INLINE Float4 wrapPhase4 (Float4 x) noexcept
     {
         const Float4 one = simd::broadcast (1.0f);
-        const Float4 inRange = simd::greaterOrEqual (x, simd::zero()) & simd::lessThan (x, simd::broadcast (2.0f));
-        const Float4 quick = simd::select (simd::greaterOrEqual (x, one), x - one, x);
+        const Float4 quick = x - (simd::greaterOrEqual (x, one) & one);
 
-        if (simd::maskBits (inRange) == 0xf)
+        if constexpr (inRange)
             return quick;
 
-        return simd::select (inRange, quick, x - simd::floor (x));
+        const Float4 inside = simd::greaterOrEqual (x, simd::zero()) & simd::lessThan (x, simd::broadcast (2.0f));
+        if (simd::maskBits (inside) == 0xf)
+            return quick;
+
+        return simd::select (inside, quick, x - simd::floor (x));
     }
 
+    template <bool inRange>
     BRIXOLAN_VECTOR_INLINE Float4 pulseWave4 (Float4 phase, Float4 width, Float4 dt) noexcept
     {
         const Float4 one = simd::broadcast (1.0f);
         const Float4 naive = simd::select (simd::greaterThan (width, phase), one, simd::broadcast (-1.0f));
-        const Float4 fallPhase = wrapPhase4 (phase + one - width);
+        const Float4 fallPhase = wrapPhase4<inRange> (phase + one - width);
         const Float4 offset = simd::broadcast (2.0f) * width - one;
 
         // Away from both edges both residuals are 0 (and naive +- 0 is naive).
@@ -91,7 +98,7 @@ namespace
     }
 
     // width is the pulse width already limited as oscWave limits it.
-    template <int wave>
+    template <int wave, bool inRange>
     BRIXOLAN_VECTOR_INLINE Float4 oscWave4 (Float4 phase, Float4 dt, Float4 width) noexcept
     {
         if constexpr (wave == 0)
@@ -101,9 +108,9 @@ namespace
         else if constexpr (wave == 2)
             return simd::broadcast (2.0f) * phase - simd::broadcast (1.0f) - polyBlep4 (phase, dt);
         else if constexpr (wave == 3)
-            return pulseWave4 (phase, simd::broadcast (0.5f), dt);
+            return pulseWave4<inRange> (phase, simd::broadcast (0.5f), dt);
         else
-            return pulseWave4 (phase, width, dt);
+            return pulseWave4<inRange> (phase, width, dt);
     }
 
     float limitPulseWidth (float pulseWidth) noexcept
@@ -113,7 +120,7 @@ namespace
     }
 
     // Replaces each row's phases by the morphed wave at those phases.
-    template <int lowerWave, bool blend>
+    template <int lowerWave, bool blend, bool inRange>
     void renderWaves (float (*rows)[maxChunk], int copies, int padded, const float* inc,
                       float fraction, float width) noexcept
     {
@@ -137,14 +144,15 @@ namespace
                 if constexpr (lowerWave == 0)
                     o = simd::load (sines + j);
                 else
-                    o = oscWave4<lowerWave> (p, dt, w);
+                    o = oscWave4<lowerWave, inRange> (p, dt, w);
                 if constexpr (blend)
-                    o = o + (oscWave4<lowerWave + 1> (p, dt, w) - o) * f;
+                    o = o + (oscWave4<lowerWave + 1, inRange> (p, dt, w) - o) * f;
                 simd::store (rows[c] + j, o);
             }
         }
     }
 
+    template <bool inRange>
     void renderMorph (float (*rows)[maxChunk], int copies, int padded, const float* inc,
                       const MorphPosition& morph, float pulseWidth) noexcept
     {
@@ -157,14 +165,14 @@ namespace
 
         switch (morph.wave * 2 + (blend ? 1 : 0))
         {
-            case 0:  renderWaves<0, false> (rows, copies, padded, inc, f, w); break;
-            case 1:  renderWaves<0, true>  (rows, copies, padded, inc, f, w); break;
-            case 2:  renderWaves<1, false> (rows, copies, padded, inc, f, w); break;
-            case 3:  renderWaves<1, true>  (rows, copies, padded, inc, f, w); break;
-            case 4:  renderWaves<2, false> (rows, copies, padded, inc, f, w); break;
-            case 5:  renderWaves<2, true>  (rows, copies, padded, inc, f, w); break;
-            case 6:  renderWaves<3, false> (rows, copies, padded, inc, f, w); break;
-            default: renderWaves<3, true>  (rows, copies, padded, inc, f, w); break;
+            case 0:  renderWaves<0, false, inRange>(rows, copies, padded, inc, f, w); break;
+            case 1:  renderWaves<0, true, inRange> (rows, copies, padded, inc, f, w); break;
+            case 2:  renderWaves<1, false, inRange>(rows, copies, padded, inc, f, w); break;
+            case 3:  renderWaves<1, true, inRange> (rows, copies, padded, inc, f, w); break;
+            case 4:  renderWaves<2, false, inRange>(rows, copies, padded, inc, f, w); break;
+            case 5:  renderWaves<2, true, inRange> (rows, copies, padded, inc, f, w); break;
+            case 6:  renderWaves<3, false, inRange>(rows, copies, padded, inc, f, w); break;
+            default: renderWaves<3, true, inRange> (rows, copies, padded, inc, f, w); break;
         }
     }
 } // namespace
@@ -522,8 +530,26 @@ void Voice::renderSources (const Block& block, const EngineParams& params, int l
         }
     }
 
-    renderMorph (rows, unison, padded, block.incs, block.morph1, params.osc1_pw);
-    renderMorph (rows + unison, unison, padded, block.incs + unison, block.morph2, params.osc2_pw);
+    // Phases that start the chunk in [0, 1) stay there (the increments are
+    // at most 0.45), which spares the wraps their range checks.
+    Float4 inside = simd::greaterOrEqual (simd::zero(), simd::zero());
+    for (int v = 0; v < phaseVectors (unison); ++v)
+    {
+        const Float4 start = simd::load (lanes[v][0]);
+        inside = inside & simd::greaterOrEqual (start, simd::zero()) & simd::lessThan (start, simd::broadcast (1.0f));
+    }
+    const bool inRange = simd::maskBits (inside) == 0xf;
+
+    if (inRange)
+    {
+        renderMorph<true> (rows, unison, padded, block.incs, block.morph1, params.osc1_pw);
+        renderMorph<true> (rows + unison, unison, padded, block.incs + unison, block.morph2, params.osc2_pw);
+    }
+    else
+    {
+        renderMorph<false> (rows, unison, padded, block.incs, block.morph1, params.osc1_pw);
+        renderMorph<false> (rows + unison, unison, padded, block.incs + unison, block.morph2, params.osc2_pw);
+    }
 
     // A sub or noise level of 0 contributes exactly 0: skipping it changes
     // at most the sign of a zero. The sub row becomes the centred signal
@@ -564,7 +590,9 @@ void Voice::renderSources (const Block& block, const EngineParams& params, int l
             {
                 const Float4 naive = simd::select (simd::lessThan (q, simd::broadcast (0.5f)),
                                                    simd::broadcast (1.0f), simd::broadcast (-1.0f));
-                const Float4 square = naive + polyBlep4 (q, dt) - polyBlep4 (wrapPhase4 (q + simd::broadcast (0.5f)), dt);
+                const Float4 shifted = q + simd::broadcast (0.5f);
+                const Float4 fall = inRange ? wrapPhase4<true> (shifted) : wrapPhase4<false> (shifted);
+                const Float4 square = naive + polyBlep4 (q, dt) - polyBlep4 (fall, dt);
                 sub = ((square - sine) * simd::broadcast (subShape) + sine) * level;
             }
             else
