@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DspMath.h"
+#include "Simd.h"
+#include "VectorDsp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -57,10 +59,38 @@ struct Fuzz
             c.toneG = toneG;
     }
 
+    // Left in lane 0 and right in lane 1, with the per-sample operations.
     void process (float* left, float* right, int32_t n) noexcept
     {
-        processChannel (channels[0], left, n);
-        processChannel (channels[1], right, n);
+        using simd::Float4;
+        Channel& l = channels[0];
+        Channel& r = channels[1];
+
+        Float4 hpS = simd::make (l.hpS, r.hpS, 0.0f, 0.0f);
+        Float4 toneS = simd::make (l.toneS, r.toneS, 0.0f, 0.0f);
+        Float4 dcX1 = simd::make (l.dcX1, r.dcX1, 0.0f, 0.0f);
+        Float4 dcY1 = simd::make (l.dcY1, r.dcY1, 0.0f, 0.0f);
+        const Float4 hpG = simd::make (l.hpG, r.hpG, l.hpG, r.hpG);
+        const Float4 toneG = simd::make (l.toneG, r.toneG, l.toneG, r.toneG);
+        const Float4 dcR = simd::make (l.dcR, r.dcR, l.dcR, r.dcR);
+        const Float4 amount = simd::broadcast (gain);
+        const Float4 level = simd::broadcast (outGain);
+
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const Float4 x = simd::make (left[i], right[i], 0.0f, 0.0f);
+            const Float4 h = (x - onePoleLowPass (x, hpS, hpG)) * amount;
+            const Float4 blocked = dcBlock (clip (h), dcX1, dcY1, dcR);
+            const Float4 y = onePoleLowPass (blocked, toneS, toneG) * level;
+            left[i] = simd::firstLane (y);
+            right[i] = simd::secondLane (y);
+        }
+
+        const auto keep = [] (Float4 v, float& a, float& b) { a = simd::firstLane (v); b = simd::secondLane (v); };
+        keep (hpS, l.hpS, r.hpS);
+        keep (toneS, l.toneS, r.toneS);
+        keep (dcX1, l.dcX1, r.dcX1);
+        keep (dcY1, l.dcY1, r.dcY1);
     }
 
     // The asymmetric clipper and the cubic: positive at most 1 - 0.15 = 0.85,
@@ -72,16 +102,13 @@ struct Fuzz
         return c - 0.15f * c * c * c;
     }
 
-private:
-    void processChannel (Channel& c, float* buffer, int32_t n) const noexcept
+    // The same on four lanes.
+    static simd::Float4 clip (simd::Float4 h) noexcept
     {
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const float x = buffer[i];
-            const float h = (x - onePoleLowPass (x, c.hpS, c.hpG)) * gain;
-            const float blocked = dcBlock (clip (h), c.dcX1, c.dcY1, c.dcR);
-            buffer[i] = onePoleLowPass (blocked, c.toneS, c.toneG) * outGain;
-        }
+        const simd::Float4 positive = simd::min (h, simd::broadcast (1.0f));
+        const simd::Float4 negative = simd::broadcast (0.75f) * fastTanh (simd::broadcast (0.6f) * h);
+        const simd::Float4 c = simd::select (simd::greaterThan (h, simd::zero()), positive, negative);
+        return c - simd::broadcast (0.15f) * c * c * c;
     }
 };
 

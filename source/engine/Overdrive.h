@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DspMath.h"
+#include "Simd.h"
+#include "VectorDsp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -57,31 +59,46 @@ struct Overdrive
             c.toneG = toneG;
     }
 
+    // Left in lane 0 and right in lane 1, with the per-sample operations.
     void process (float* left, float* right, int32_t n) noexcept
     {
-        processChannel (channels[0], left, n);
-        processChannel (channels[1], right, n);
-    }
+        using simd::Float4;
+        Channel& l = channels[0];
+        Channel& r = channels[1];
 
-private:
-    void processChannel (Channel& c, float* buffer, int32_t n) const noexcept
-    {
-        const float lowGain = 1.0f + 0.1f * preGain;
+        Float4 splitS = simd::make (l.splitS, r.splitS, 0.0f, 0.0f);
+        Float4 toneS = simd::make (l.toneS, r.toneS, 0.0f, 0.0f);
+        Float4 dcX1 = simd::make (l.dcX1, r.dcX1, 0.0f, 0.0f);
+        Float4 dcY1 = simd::make (l.dcY1, r.dcY1, 0.0f, 0.0f);
+        const Float4 splitG = simd::make (l.splitG, r.splitG, l.splitG, r.splitG);
+        const Float4 toneG = simd::make (l.toneG, r.toneG, l.toneG, r.toneG);
+        const Float4 dcR = simd::make (l.dcR, r.dcR, l.dcR, r.dcR);
+        const Float4 lowGain = simd::broadcast (1.0f + 0.1f * preGain);
+        const Float4 highGain = simd::broadcast (preGain);
+        const Float4 level = simd::broadcast (outGain);
 
         for (int32_t i = 0; i < n; ++i)
         {
-            const float x = buffer[i];
-            const float low = onePoleLowPass (x, c.splitS, c.splitG);
-            const float high = x - low;
+            const Float4 x = simd::make (left[i], right[i], 0.0f, 0.0f);
+            const Float4 low = onePoleLowPass (x, splitS, splitG);
+            const Float4 high = x - low;
 
             // 0.1 is a fixed bias; its own output, fastTanh (0.1), is removed
             // so that silence stays silent.
-            const float v = low * lowGain + preGain * high + 0.1f;
-            const float s = fastTanh (v) - 0.09970469f;
+            const Float4 v = low * lowGain + highGain * high + simd::broadcast (0.1f);
+            const Float4 s = fastTanh (v) - simd::broadcast (0.09970469f);
 
-            const float blocked = dcBlock (s, c.dcX1, c.dcY1, c.dcR);
-            buffer[i] = onePoleLowPass (blocked, c.toneS, c.toneG) * outGain;
+            const Float4 blocked = dcBlock (s, dcX1, dcY1, dcR);
+            const Float4 y = onePoleLowPass (blocked, toneS, toneG) * level;
+            left[i] = simd::firstLane (y);
+            right[i] = simd::secondLane (y);
         }
+
+        const auto keep = [] (Float4 v, float& a, float& b) { a = simd::firstLane (v); b = simd::secondLane (v); };
+        keep (splitS, l.splitS, r.splitS);
+        keep (toneS, l.toneS, r.toneS);
+        keep (dcX1, l.dcX1, r.dcX1);
+        keep (dcY1, l.dcY1, r.dcY1);
     }
 };
 

@@ -59,6 +59,33 @@ namespace
         }
     }
 
+    void referenceOverdriveChannel (const Overdrive& od, Overdrive::Channel& c, float* buffer, int32_t n)
+    {
+        const float lowGain = 1.0f + 0.1f * od.preGain;
+
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float x = buffer[i];
+            const float low = onePoleLowPass (x, c.splitS, c.splitG);
+            const float high = x - low;
+            const float v = low * lowGain + od.preGain * high + 0.1f;
+            const float s = fastTanh (v) - 0.09970469f;
+            const float blocked = dcBlock (s, c.dcX1, c.dcY1, c.dcR);
+            buffer[i] = onePoleLowPass (blocked, c.toneS, c.toneG) * od.outGain;
+        }
+    }
+
+    void referenceFuzzChannel (const Fuzz& fuzz, Fuzz::Channel& c, float* buffer, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float x = buffer[i];
+            const float h = (x - onePoleLowPass (x, c.hpS, c.hpG)) * fuzz.gain;
+            const float blocked = dcBlock (Fuzz::clip (h), c.dcX1, c.dcY1, c.dcR);
+            buffer[i] = onePoleLowPass (blocked, c.toneS, c.toneG) * fuzz.outGain;
+        }
+    }
+
     void referenceVoices (SynthEngine& engine, float* left, float* right, int32_t numSamples)
     {
         for (int32_t offset = 0; offset < numSamples; offset += SynthEngine::maxSubBlock)
@@ -197,6 +224,18 @@ float processTubeReference (TubeStage& tube, float* left, float* right, int32_t 
     return tube.glow;
 }
 
+void processOverdriveReference (Overdrive& od, float* left, float* right, int32_t n)
+{
+    referenceOverdriveChannel (od, od.channels[0], left, n);
+    referenceOverdriveChannel (od, od.channels[1], right, n);
+}
+
+void processFuzzReference (Fuzz& fuzz, float* left, float* right, int32_t n)
+{
+    referenceFuzzChannel (fuzz, fuzz.channels[0], left, n);
+    referenceFuzzChannel (fuzz, fuzz.channels[1], right, n);
+}
+
 void processEqReference (ThreeBandEq& eq, float* left, float* right, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
@@ -213,13 +252,13 @@ void processChainReference (EffectsChain& fx, float* left, float* right, int32_t
     if (p.od_on)
     {
         fx.overdrive.setParams (p.od_drive, p.od_tone, p.od_level);
-        fx.overdrive.process (left, right, n);
+        processOverdriveReference (fx.overdrive, left, right, n);
     }
 
     if (p.fuzz_on)
     {
         fx.fuzz.setParams (p.fuzz_amount, p.fuzz_tone, p.fuzz_level);
-        fx.fuzz.process (left, right, n);
+        processFuzzReference (fx.fuzz, left, right, n);
     }
 
     if (p.eq_on)

@@ -23,11 +23,15 @@ void renderVoiceReference (Voice& voice, float* left, float* right, int32_t numS
 // TubeStage::process: each channel's samples in order; returns the glow.
 float processTubeReference (TubeStage& tube, float* left, float* right, int32_t numSamples);
 
+// Overdrive::process and Fuzz::process: each channel's samples in order.
+void processOverdriveReference (Overdrive& od, float* left, float* right, int32_t numSamples);
+void processFuzzReference (Fuzz& fuzz, float* left, float* right, int32_t numSamples);
+
 // ThreeBandEq::process: low, mid and high section per sample.
 void processEqReference (ThreeBandEq& eq, float* left, float* right, int32_t numSamples);
 
-// EffectsChain::process with the reference forms above and the master gain
-// and soft clipper sample by sample.
+// EffectsChain::process with the reference forms above, the master gain and
+// soft clipper sample by sample and the other stages as they are.
 void processChainReference (EffectsChain& chain, float* left, float* right, int32_t numSamples,
                             const EngineParams& p, double bpm);
 
