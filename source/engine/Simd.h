@@ -154,20 +154,6 @@ BRIXOLAN_VECTOR_INLINE void interleave (Float4 a, Float4 b, Float4& low, Float4&
     high = { _mm_unpackhi_ps (a.v, b.v) };
 }
 
-// The library's sine of each lane. A vector polynomial, however close, would
-// differ from it in the last bit now and then, and the engine's float
-// filters (the low shelves above all) turn any such difference into noise
-// far above the last bit; so the lanes call the same function the scalar
-// code calls.
-BRIXOLAN_VECTOR_INLINE Float4 sine (Float4 x) noexcept
-{
-    alignas (16) float v[4];
-    _mm_store_ps (v, x.v);
-    for (auto& f : v)
-        f = std::sin (f);
-    return { _mm_load_ps (v) };
-}
-
 #else // portable fallback with the same results
 
 struct Float4
@@ -301,7 +287,6 @@ BRIXOLAN_VECTOR_INLINE void interleave (Float4 a, Float4 b, Float4& low, Float4&
     high = { { a.v[2], b.v[2], a.v[3], b.v[3] } };
 }
 
-BRIXOLAN_VECTOR_INLINE Float4 sine (Float4 x) noexcept { return detail::map (x, [] (float f, int) { return std::sin (f); }); }
 
 #endif
 

@@ -3,6 +3,7 @@
 #include "DspMath.h"
 #include "Oscillator.h"
 #include "Simd.h"
+#include "Sines.h"
 
 #include <cmath>
 #include <cstring>
@@ -97,13 +98,14 @@ namespace
         return naive + polyBlep4 (phase, dt) - polyBlep4 (fallPhase, dt) - offset;
     }
 
-    // width is the pulse width already limited as oscWave limits it.
+    // Waves 1 to 4 (the sine comes from sineOfPhases); width is the pulse
+    // width already limited as oscWave limits it.
     template <int wave, bool inRange>
     BRIXOLAN_VECTOR_INLINE Float4 oscWave4 (Float4 phase, Float4 dt, Float4 width) noexcept
     {
-        if constexpr (wave == 0)
-            return simd::sine (phase * simd::broadcast (6.2831855f));
-        else if constexpr (wave == 1)
+        static_assert (wave >= 1);
+
+        if constexpr (wave == 1)
             return simd::broadcast (1.0f) - simd::broadcast (4.0f) * simd::abs (phase - simd::broadcast (0.5f));
         else if constexpr (wave == 2)
             return simd::broadcast (2.0f) * phase - simd::broadcast (1.0f) - polyBlep4 (phase, dt);
@@ -111,6 +113,15 @@ namespace
             return pulseWave4<inRange> (phase, simd::broadcast (0.5f), dt);
         else
             return pulseWave4<inRange> (phase, width, dt);
+    }
+
+    // sin (phase x 6.2831855), as oscWave and the sub compute it.
+    void sineOfPhases (const float* phases, float* out, int padded) noexcept
+    {
+        alignas (16) float angles[maxChunk];
+        for (int j = 0; j < padded; j += 4)
+            simd::store (angles + j, simd::load (phases + j) * simd::broadcast (6.2831855f));
+        sines (angles, out, padded);
     }
 
     float limitPulseWidth (float pulseWidth) noexcept
@@ -134,8 +145,7 @@ namespace
             // The sine is the library's, one call per sample (see simd::sine).
             alignas (16) float sines[maxChunk];
             if constexpr (lowerWave == 0)
-                for (int j = 0; j < padded; ++j)
-                    sines[j] = std::sin (rows[c][j] * 6.2831855f);
+                sineOfPhases (rows[c], sines, padded);
 
             for (int j = 0; j < padded; j += 4)
             {
@@ -574,8 +584,7 @@ void Voice::renderSources (const Block& block, const EngineParams& params, int l
     if (withSub)
     {
         alignas (16) float sines[maxChunk];
-        for (int j = 0; j < padded; ++j)
-            sines[j] = std::sin (mono[j] * 6.2831855f);
+        sineOfPhases (mono, sines, padded);
 
         const Float4 level = simd::broadcast (subLevel);
         const Float4 dt = simd::broadcast (block.incs[subRow]);
