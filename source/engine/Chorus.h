@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "Sines.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,23 +45,39 @@ struct Chorus
         const float inc = rateHz / sampleRate;
         const float dry = 1.0f - 0.5f * mix;
 
-        for (int32_t i = 0; i < numSamples; ++i)
+        // The two LFO sines of a stretch of samples at once (see sines).
+        constexpr int32_t stretch = 32;
+        float anglesL[stretch], anglesR[stretch], lfoL[stretch], lfoR[stretch];
+
+        for (int32_t offset = 0; offset < numSamples; offset += stretch)
         {
-            const float lfoL = std::sin (phase * 6.2831855f);
-            const float lfoR = std::sin ((phase + 0.25f) * 6.2831855f);
+            const int32_t n = numSamples - offset < stretch ? numSamples - offset : stretch;
 
-            phase += inc;
-            if (phase >= 1.0f)
-                phase -= 1.0f;
+            for (int32_t j = 0; j < n; ++j)
+            {
+                anglesL[j] = phase * 6.2831855f;
+                anglesR[j] = (phase + 0.25f) * 6.2831855f;
 
-            lines[0].write (left[i]);
-            lines[1].write (right[i]);
+                phase += inc;
+                if (phase >= 1.0f)
+                    phase -= 1.0f;
+            }
 
-            const float wetL = lines[0].read (sweepDelay (lfoL, lines[0].size()));
-            const float wetR = lines[1].read (sweepDelay (lfoR, lines[1].size()));
+            sines (anglesL, lfoL, n);
+            sines (anglesR, lfoR, n);
 
-            left[i] = dry * left[i] + mix * wetL;
-            right[i] = dry * right[i] + mix * wetR;
+            for (int32_t j = 0; j < n; ++j)
+            {
+                const int32_t i = offset + j;
+                lines[0].write (left[i]);
+                lines[1].write (right[i]);
+
+                const float wetL = lines[0].read (sweepDelay (lfoL[j], lines[0].size()));
+                const float wetR = lines[1].read (sweepDelay (lfoR[j], lines[1].size()));
+
+                left[i] = dry * left[i] + mix * wetL;
+                right[i] = dry * right[i] + mix * wetR;
+            }
         }
     }
 

@@ -236,6 +236,28 @@ void processFuzzReference (Fuzz& fuzz, float* left, float* right, int32_t n)
     referenceFuzzChannel (fuzz, fuzz.channels[1], right, n);
 }
 
+void processChorusReference (Chorus& chorus, float* left, float* right, int32_t n)
+{
+    const float inc = chorus.rateHz / chorus.sampleRate;
+    const float dry = 1.0f - 0.5f * chorus.mix;
+
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float lfoL = std::sin (chorus.phase * 6.2831855f);
+        const float lfoR = std::sin ((chorus.phase + 0.25f) * 6.2831855f);
+        chorus.phase = advance (chorus.phase, inc);
+
+        chorus.lines[0].write (left[i]);
+        chorus.lines[1].write (right[i]);
+
+        const float wetL = chorus.lines[0].read (chorus.sweepDelay (lfoL, chorus.lines[0].size()));
+        const float wetR = chorus.lines[1].read (chorus.sweepDelay (lfoR, chorus.lines[1].size()));
+
+        left[i] = dry * left[i] + chorus.mix * wetL;
+        right[i] = dry * right[i] + chorus.mix * wetR;
+    }
+}
+
 void processEqReference (ThreeBandEq& eq, float* left, float* right, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
@@ -282,7 +304,7 @@ void processChainReference (EffectsChain& fx, float* left, float* right, int32_t
         fx.chorus.rateHz = p.chorus_rate * 4.0f + 0.05f;
         fx.chorus.depthMs = p.chorus_depth * 6.0f + 0.5f;
         fx.chorus.mix = p.chorus_mix;
-        fx.chorus.process (left, right, n);
+        processChorusReference (fx.chorus, left, right, n);
     }
 
     if (p.delay_on)

@@ -27,6 +27,9 @@ float processTubeReference (TubeStage& tube, float* left, float* right, int32_t 
 void processOverdriveReference (Overdrive& od, float* left, float* right, int32_t numSamples);
 void processFuzzReference (Fuzz& fuzz, float* left, float* right, int32_t numSamples);
 
+// Chorus::process: both LFO sines, then both lines, sample by sample.
+void processChorusReference (Chorus& chorus, float* left, float* right, int32_t numSamples);
+
 // ThreeBandEq::process: low, mid and high section per sample.
 void processEqReference (ThreeBandEq& eq, float* left, float* right, int32_t numSamples);
 
