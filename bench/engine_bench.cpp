@@ -1,9 +1,11 @@
 // Renders a few patches through the whole engine and prints how much faster
 // than real time it runs on one core: 48 kHz, 512-sample blocks, denormals
 // flushed as a host does. Usage: engine_bench [seconds of audio per patch, default 10]
-// [patch names: init, worst, arp; default all three]
+// [--sse2: keep to the SSE2 forms even where the processor has AVX2]
+// [patch names: init, worst, arp, host; default the first three]
 
 #include "ScopedFlushDenormals.h"
+#include "Simd.h"
 #include "SynthEngine.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ struct Patch
     const char* name;
     EngineParams params;
     std::vector<int> notes;
+    bool chords = false; // a new chord every 2 s instead of notes held throughout
 };
 
 Patch initPatch()
@@ -73,6 +76,53 @@ Patch arpPatch()
     return { "arp", p, { 60, 64, 67, 71 } };
 }
 
+// The plug-in's parameter defaults (where they differ from the record's) and
+// a workload like peerbench's: a chord of 8 notes every 2 s, the previous
+// chord released at the same moment, so that its release overlaps.
+Patch hostPatch()
+{
+    EngineParams p;
+    p.osc2_fine = 6.0f;
+    p.osc2_level = 0.5f;
+    p.sub_level = 0.3f;
+    p.lfo2_rate = 0.3f;
+    p.lfo2_shape = toInt (LfoShape::Triangle);
+    p.lfo2_dest = toInt (LfoDestination::Morph);
+    p.chorus_rate = 0.3f;
+
+    Patch patch { "host", p, {} };
+    patch.chords = true;
+    return patch;
+}
+
+// Chord k: 8 notes from 36 + (17k mod 49) up in fourths, folded into 36..84.
+std::vector<int> chordNotes (long k)
+{
+    std::vector<int> notes;
+    int n = 36 + static_cast<int> ((17 * k) % 49);
+    for (int i = 0; i < 8; ++i, n += 5)
+    {
+        while (n > 84)
+            n -= 49;
+        notes.push_back (n);
+    }
+    return notes;
+}
+
+void playChords (SynthEngine& engine, long block)
+{
+    const long blocksPerChord = static_cast<long> (2.0 * sampleRate / blockSize);
+    if (block % blocksPerChord != 0)
+        return;
+
+    const long k = block / blocksPerChord;
+    if (k > 0)
+        for (int n : chordNotes (k - 1))
+            engine.handleNoteOff (n);
+    for (int n : chordNotes (k))
+        engine.handleNoteOn (n, 100.0f / 127.0f);
+}
+
 double cpuSeconds()
 {
     timespec t {};
@@ -81,7 +131,7 @@ double cpuSeconds()
 }
 
 // CPU seconds for rendering the given number of blocks of the patch.
-double renderCpuSeconds (SynthEngine& engine, const Patch& patch, long blocks)
+double renderCpuSeconds (SynthEngine& engine, const Patch& patch, long blocks, long& played)
 {
     std::vector<float> left (blockSize), right (blockSize);
     HostPosition position;
@@ -92,6 +142,8 @@ double renderCpuSeconds (SynthEngine& engine, const Patch& patch, long blocks)
 
     for (long b = 0; b < blocks; ++b)
     {
+        if (patch.chords)
+            playChords (engine, played++);
         engine.setParams (patch.params);
         engine.process (left.data(), right.data(), blockSize, position);
         sink += left[0] + right[blockSize - 1];
@@ -116,13 +168,14 @@ void run (const Patch& patch, double audioSeconds, int rounds)
         engine->handleNoteOn (note, 0.8f);
 
     // A short warm-up, so the voices are past their attack and caches are warm.
-    renderCpuSeconds (*engine, patch, 20);
+    long played = 0;
+    renderCpuSeconds (*engine, patch, 20, played);
 
     // The machine may be shared: the median of several rounds is reported.
     const auto blocks = static_cast<long> (audioSeconds * sampleRate / blockSize / rounds) + 1;
     std::vector<double> cpu;
     for (int r = 0; r < rounds; ++r)
-        cpu.push_back (renderCpuSeconds (*engine, patch, blocks));
+        cpu.push_back (renderCpuSeconds (*engine, patch, blocks, played));
 
     std::sort (cpu.begin(), cpu.end());
     const double audio = static_cast<double> (blocks) * blockSize / sampleRate;
@@ -143,10 +196,16 @@ int main (int argc, char** argv)
         seconds = 10.0;
     constexpr int rounds = 5;
 
-    const Patch patches[] = { initPatch(), worstPatch(), arpPatch() };
+    const Patch patches[] = { initPatch(), worstPatch(), arpPatch(), hostPatch() };
     std::vector<const Patch*> chosen;
     for (int a = 2; a < argc; ++a)
     {
+        if (std::strcmp (argv[a], "--sse2") == 0)
+        {
+            brixolan::simd::allowAvx2 (false);
+            continue;
+        }
+
         const Patch* found = nullptr;
         for (const auto& patch : patches)
             if (std::strcmp (argv[a], patch.name) == 0)
@@ -154,7 +213,7 @@ int main (int argc, char** argv)
 
         if (found == nullptr)
         {
-            std::fprintf (stderr, "unknown patch '%s' (init, worst, arp)\n", argv[a]);
+            std::fprintf (stderr, "unknown patch '%s' (init, worst, arp, host)\n", argv[a]);
             return 2;
         }
 
@@ -163,10 +222,11 @@ int main (int argc, char** argv)
 
     if (chosen.empty())
         for (const auto& patch : patches)
-            chosen.push_back (&patch);
+            if (! patch.chords)
+                chosen.push_back (&patch);
 
-    std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread; %.1f s of audio per patch,"
-                 " median of %d rounds\n", blockSize, seconds, rounds);
+    std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread%s; %.1f s of audio per patch,"
+                 " median of %d rounds\n", blockSize, brixolan::simd::hasAvx2() ? ", AVX2" : "", seconds, rounds);
     for (const auto* patch : chosen)
         run (*patch, seconds, rounds);
 

@@ -18,6 +18,17 @@
  #define BRIXOLAN_SIMD_SSE2 0
 #endif
 
+// On x86 with GCC or Clang a few loops also come in an AVX2 form, compiled
+// for that instruction set alone (BRIXOLAN_AVX2) and chosen at run time when
+// the processor has it (simd::hasAvx2); they round exactly as the SSE2 form.
+#if BRIXOLAN_SIMD_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+ #include <immintrin.h>
+ #define BRIXOLAN_SIMD_AVX2 1
+ #define BRIXOLAN_AVX2 __attribute__ ((target ("avx2"), always_inline)) inline
+#else
+ #define BRIXOLAN_SIMD_AVX2 0
+#endif
+
 // Forces the small vector helpers inline even at -O2, where the compiler
 // would otherwise keep some of them as calls inside the hot loops.
 #if defined(_MSC_VER)
@@ -28,6 +39,13 @@
 
 namespace brixolan::simd
 {
+
+// Whether the AVX2 forms run: the processor has AVX2 and they are allowed.
+bool hasAvx2() noexcept;
+
+// Allows the AVX2 forms (the default) or keeps to the SSE2 ones, so that the
+// tests can check both on one machine.
+void allowAvx2 (bool allowed) noexcept;
 
 // Calls f (std::integral_constant<int, i>) for i = 0 .. n-1, unrolled, so
 // that a small array of vectors indexed by i can live in registers.

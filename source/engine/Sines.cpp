@@ -1,5 +1,7 @@
 #include "Sines.h"
 
+#include "Simd.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -17,8 +19,6 @@ namespace brixolan
 {
 namespace
 {
-    using SinesFunction = void (*) (const float*, float*, int) noexcept;
-
     void librarySines (const float* x, float* out, int count) noexcept
     {
         for (int i = 0; i < count; ++i)
@@ -113,20 +113,20 @@ namespace
         librarySines (x + base, out + base, count - base);
     }
 
-    SinesFunction choose() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") ? vectorSines : librarySines;
-    }
-#else
-    SinesFunction choose() noexcept { return librarySines; }
 #endif
 } // namespace
 
 void sines (const float* x, float* out, int count) noexcept
 {
-    static const SinesFunction chosen = choose();
-    chosen (x, out, count);
+   #if BRIXOLAN_VECTOR_SINES
+    if (simd::hasAvx2())
+    {
+        vectorSines (x, out, count);
+        return;
+    }
+   #endif
+
+    librarySines (x, out, count);
 }
 
 } // namespace brixolan

@@ -297,6 +297,116 @@ struct LadderLanes
     }
 };
 
+#if BRIXOLAN_SIMD_AVX2
+//==============================================================================
+// Two LadderLanes in the halves of one eight-lane vector, for processors
+// with AVX2: the same operations in the same order, without fused
+// multiply-adds, so each lane gives the same result.
+struct WideLadderLanes
+{
+    __m256 s1, s2, s3, s4;
+    __m256 G, k, h, G4, feedbackS1, feedbackS2, feedbackS3, inputGain, feedbackScale, outputScale;
+    __m256 isLp12, isBp12, isHp24;
+
+    BRIXOLAN_AVX2 static __m256 join (Float4 low, Float4 high) noexcept { return _mm256_set_m128 (high.v, low.v); }
+    BRIXOLAN_AVX2 static Float4 lowHalf (__m256 a) noexcept { return { _mm256_castps256_ps128 (a) }; }
+    BRIXOLAN_AVX2 static Float4 highHalf (__m256 a) noexcept { return { _mm256_extractf128_ps (a, 1) }; }
+
+    BRIXOLAN_AVX2 void load (const LadderLanes& a, const LadderLanes& b) noexcept
+    {
+        s1 = join (a.s1, b.s1);
+        s2 = join (a.s2, b.s2);
+        s3 = join (a.s3, b.s3);
+        s4 = join (a.s4, b.s4);
+        G = join (a.G, b.G);
+        k = join (a.k, b.k);
+        h = join (a.h, b.h);
+        G4 = join (a.G4, b.G4);
+        feedbackS1 = join (a.feedbackS1, b.feedbackS1);
+        feedbackS2 = join (a.feedbackS2, b.feedbackS2);
+        feedbackS3 = join (a.feedbackS3, b.feedbackS3);
+        inputGain = join (a.inputGain, b.inputGain);
+        feedbackScale = join (a.feedbackScale, b.feedbackScale);
+        outputScale = join (a.outputScale, b.outputScale);
+        isLp12 = join (a.isLp12, b.isLp12);
+        isBp12 = join (a.isBp12, b.isBp12);
+        isHp24 = join (a.isHp24, b.isHp24);
+    }
+
+    BRIXOLAN_AVX2 void storeStates (LadderLanes& a, LadderLanes& b) const noexcept
+    {
+        a.s1 = lowHalf (s1);
+        a.s2 = lowHalf (s2);
+        a.s3 = lowHalf (s3);
+        a.s4 = lowHalf (s4);
+        b.s1 = highHalf (s1);
+        b.s2 = highHalf (s2);
+        b.s3 = highHalf (s3);
+        b.s4 = highHalf (s4);
+    }
+
+    BRIXOLAN_AVX2 static __m256 stage (__m256 in, __m256& s, __m256 g) noexcept
+    {
+        const __m256 v = _mm256_mul_ps (_mm256_sub_ps (in, s), g);
+        const __m256 y = _mm256_add_ps (s, v);
+        s = _mm256_add_ps (y, v);
+        return y;
+    }
+
+    BRIXOLAN_AVX2 static __m256 bandPass (__m256 y1, __m256 y2) noexcept
+    {
+        return _mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_sub_ps (y1, y2));
+    }
+
+    BRIXOLAN_AVX2 static __m256 highPass (__m256 t, __m256 y1, __m256 y2, __m256 y3, __m256 y4) noexcept
+    {
+        const __m256 four = _mm256_set1_ps (4.0f);
+        return _mm256_add_ps (_mm256_sub_ps (_mm256_add_ps (_mm256_sub_ps (t, _mm256_mul_ps (four, y1)),
+                                                            _mm256_mul_ps (_mm256_set1_ps (6.0f), y2)),
+                                             _mm256_mul_ps (four, y3)),
+                              y4);
+    }
+
+    template <int kind>
+    BRIXOLAN_AVX2 __m256 process (__m256 x) noexcept
+    {
+        const __m256 S = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (feedbackS1, s1), _mm256_mul_ps (feedbackS2, s2)),
+                                                       _mm256_mul_ps (feedbackS3, s3)),
+                                        _mm256_mul_ps (h, s4));
+        const __m256 cu = _mm256_mul_ps (x, inputGain);
+        const __m256 a = _mm256_sub_ps (cu, _mm256_mul_ps (_mm256_mul_ps (k, _mm256_add_ps (_mm256_mul_ps (G4, cu), S)), feedbackScale));
+
+        // fastTanh: NaN becomes -4.5 (max gives its second operand).
+        const __m256 c = _mm256_min_ps (_mm256_max_ps (a, _mm256_set1_ps (-4.5f)), _mm256_set1_ps (4.5f));
+        const __m256 c2 = _mm256_mul_ps (c, c);
+        const __m256 n27 = _mm256_set1_ps (27.0f);
+        const __m256 t = _mm256_div_ps (_mm256_mul_ps (c, _mm256_add_ps (c2, n27)),
+                                        _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (9.0f), c2), n27));
+
+        const __m256 y1 = stage (t, s1, G);
+        const __m256 y2 = stage (y1, s2, G);
+        const __m256 y3 = stage (y2, s3, G);
+        const __m256 y4 = stage (y3, s4, G);
+
+        __m256 out;
+        if constexpr (kind == 1)
+            out = y2;
+        else if constexpr (kind == 2)
+            out = bandPass (y1, y2);
+        else if constexpr (kind == 3)
+            out = highPass (t, y1, y2, y3, y4);
+        else if constexpr (kind == 0)
+            out = y4;
+        else
+            out = _mm256_blendv_ps (_mm256_blendv_ps (_mm256_blendv_ps (y4, highPass (t, y1, y2, y3, y4), isHp24),
+                                                      bandPass (y1, y2), isBp12),
+                                    y2, isLp12);
+
+        return _mm256_mul_ps (out, outputScale);
+    }
+};
+#endif
+
 //==============================================================================
 struct Voice::Block
 {
@@ -831,6 +941,61 @@ namespace
         }
     }
 
+#if BRIXOLAN_SIMD_AVX2
+    // The same on eight lanes (four voices) to a vector.
+    template <int kind>
+    BRIXOLAN_AVX2 void wideLadderStep (WideLadderLanes& f, int v, int j, const float (*const* in)[2],
+                                       const float (*gains)[maxChunk][4], float (*out)[maxChunk][4]) noexcept
+    {
+        // Voices 4v .. 4v + 3, each gain twice.
+        const __m128 g4 = _mm_load_ps (gains[v][j]);
+        const __m256 g = _mm256_set_m128 (_mm_unpackhi_ps (g4, g4), _mm_unpacklo_ps (g4, g4));
+        const __m256 x = _mm256_set_m128 (simd::loadPairs (in[4 * v + 2][j], in[4 * v + 3][j]).v,
+                                          simd::loadPairs (in[4 * v][j], in[4 * v + 1][j]).v);
+        const __m256 y = _mm256_mul_ps (f.template process<kind> (x), g);
+        _mm_store_ps (out[2 * v][j], _mm256_castps256_ps128 (y));
+        _mm_store_ps (out[2 * v + 1][j], _mm256_extractf128_ps (y, 1));
+    }
+
+    // The same on eight lanes (four voices) to a vector, one or two vectors.
+    template <int vectors, int kind>
+    __attribute__ ((target ("avx2"))) void runWideLadders (LadderLanes* lanes, const float (*const* in)[2],
+                                                           const float (*gains)[maxChunk][4], int length,
+                                                           float (*out)[maxChunk][4]) noexcept
+    {
+        static_assert (vectors == 1 || vectors == 2);
+        WideLadderLanes f0, f1;
+        f0.load (lanes[0], lanes[1]);
+        if constexpr (vectors == 2)
+            f1.load (lanes[2], lanes[3]);
+
+        for (int j = 0; j < length; ++j)
+        {
+            wideLadderStep<kind> (f0, 0, j, in, gains, out);
+            if constexpr (vectors == 2)
+                wideLadderStep<kind> (f1, 1, j, in, gains, out);
+        }
+
+        f0.storeStates (lanes[0], lanes[1]);
+        if constexpr (vectors == 2)
+            f1.storeStates (lanes[2], lanes[3]);
+    }
+
+    template <int vectors>
+    __attribute__ ((target ("avx2"))) void runWideLaddersOfKind (int kind, LadderLanes* lanes, const float (*const* in)[2],
+                                             const float (*gains)[maxChunk][4], int length, float (*out)[maxChunk][4]) noexcept
+    {
+        switch (kind)
+        {
+            case 0:  runWideLadders<vectors, 0> (lanes, in, gains, length, out); break;
+            case 1:  runWideLadders<vectors, 1> (lanes, in, gains, length, out); break;
+            case 2:  runWideLadders<vectors, 2> (lanes, in, gains, length, out); break;
+            case 3:  runWideLadders<vectors, 3> (lanes, in, gains, length, out); break;
+            default: runWideLadders<vectors, -1> (lanes, in, gains, length, out); break;
+        }
+    }
+#endif
+
     int outputKind (int32_t mode) noexcept
     {
         switch (mode)
@@ -888,24 +1053,27 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
 
     // Ladder filters: left and right of each voice, two voices to a vector.
     // Unused lanes run a silent copy of a real filter and are dropped.
+    // With AVX2, four voices to a vector of eight lanes.
     const int filterVectors = (active + 1) / 2;
+    const bool wide = simd::hasAvx2();
+    const int loadedVectors = wide ? (filterVectors + 1) & ~1 : filterVectors;
     LadderFilter spare = voices[0]->filterLeft;
     spare.s1 = spare.s2 = spare.s3 = spare.s4 = 0.0f;
 
     LadderFilter* filters[2 * maxGroup] = {};
-    for (int i = 0; i < 2 * filterVectors; ++i)
+    for (int i = 0; i < 2 * loadedVectors; ++i)
     {
         filters[2 * i] = i < active ? &voices[i]->filterLeft : &spare;
         filters[2 * i + 1] = i < active ? &voices[i]->filterRight : &spare;
     }
 
     int kind = outputKind (filters[0]->mode);
-    for (int i = 1; i < 4 * filterVectors; ++i)
+    for (int i = 1; i < 4 * loadedVectors; ++i)
         if (outputKind (filters[i]->mode) != kind)
             kind = -1;
 
     LadderLanes ladders[maxGroup / 2];
-    for (int v = 0; v < filterVectors; ++v)
+    for (int v = 0; v < loadedVectors; ++v)
         ladders[v].load (filters + 4 * v);
 
     // Envelopes: the amp envelopes of four voices to a vector, then their
@@ -1038,7 +1206,7 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
         Chunk chunks[maxGroup];
         const float (*in[maxGroup])[2];
 
-        for (int i = 0; i < 2 * filterVectors; ++i)
+        for (int i = 0; i < 2 * loadedVectors; ++i)
         {
             if (i < active)
             {
@@ -1053,12 +1221,24 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
         }
 
         alignas (16) float out[maxGroup / 2][maxChunk][4];
-        switch (filterVectors)
+       #if BRIXOLAN_SIMD_AVX2
+        if (wide)
         {
-            case 1:  runLaddersOfKind<1> (kind, ladders, in, gains, length, out); break;
-            case 2:  runLaddersOfKind<2> (kind, ladders, in, gains, length, out); break;
-            case 3:  runLaddersOfKind<3> (kind, ladders, in, gains, length, out); break;
-            default: runLaddersOfKind<4> (kind, ladders, in, gains, length, out); break;
+            if (loadedVectors == 2)
+                runWideLaddersOfKind<1> (kind, ladders, in, gains, length, out);
+            else
+                runWideLaddersOfKind<2> (kind, ladders, in, gains, length, out);
+        }
+        else
+       #endif
+        {
+            switch (filterVectors)
+            {
+                case 1:  runLaddersOfKind<1> (kind, ladders, in, gains, length, out); break;
+                case 2:  runLaddersOfKind<2> (kind, ladders, in, gains, length, out); break;
+                case 3:  runLaddersOfKind<3> (kind, ladders, in, gains, length, out); break;
+                default: runLaddersOfKind<4> (kind, ladders, in, gains, length, out); break;
+            }
         }
 
         // The voices add into the buffers in their order, as separate
@@ -1102,7 +1282,7 @@ void Voice::renderActive (Voice* const* voices, int active, float* left, float* 
     }
 
     // Back into the voices.
-    for (int v = 0; v < filterVectors; ++v)
+    for (int v = 0; v < loadedVectors; ++v)
         ladders[v].storeStates (filters + 4 * v);
 
     for (int q = 0; q < 2 * quads; ++q)

@@ -1,6 +1,7 @@
 #include "ReferenceRender.h"
 
 #include "ScopedFlushDenormals.h"
+#include "Simd.h"
 #include "SynthEngine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace brixolan
@@ -263,8 +265,14 @@ Difference compare (const Rendered& fast, const Rendered& reference)
     return d;
 }
 
-class EngineAgainstReference : public ::testing::TestWithParam<int>
+// Parameters: the shard of patches, and whether the AVX2 forms may run (on
+// a processor with AVX2 both forms are checked; without, both runs check
+// the SSE2 forms).
+class EngineAgainstReference : public ::testing::TestWithParam<std::tuple<int, bool>>
 {
+protected:
+    void SetUp() override { simd::allowAvx2 (std::get<1> (GetParam())); }
+    void TearDown() override { simd::allowAvx2 (true); }
 };
 
 constexpr int patchesPerShard = 42;
@@ -278,7 +286,7 @@ TEST_P (EngineAgainstReference, RandomPatchesStayBelowMinus100Decibels)
 
     for (int k = 0; k < patchesPerShard; ++k)
     {
-        const int index = GetParam() * patchesPerShard + k;
+        const int index = std::get<0> (GetParam()) * patchesPerShard + k;
         const Performance perf = PatchMaker (0xB81C0u + static_cast<uint32_t> (index) * 7919u).make (index);
 
         const Rendered fast = play (perf, [] (SynthEngine& e, float* l, float* r, int n, const HostPosition& pos)
@@ -306,13 +314,14 @@ TEST_P (EngineAgainstReference, RandomPatchesStayBelowMinus100Decibels)
     }
 
     EXPECT_LT (silent, patchesPerShard / 4) << "too many silent patches to show anything";
-    std::printf ("[ shard %d ] worst difference %.1f dB (patch %d), %d silent\n", GetParam(), worst, worstPatch, silent);
+    std::printf ("[ shard %d%s ] worst difference %.1f dB (patch %d), %d silent\n", std::get<0> (GetParam()),
+                 simd::hasAvx2() ? ", AVX2" : "", worst, worstPatch, silent);
     RecordProperty ("worst_difference_db", std::to_string (worst));
 }
 
 // 7 shards of 42 patches: 294 patches, each voice mode, unison count and
 // filter mode combination (84 of them) three or four times.
-INSTANTIATE_TEST_SUITE_P (Shards, EngineAgainstReference, ::testing::Range (0, 7));
+INSTANTIATE_TEST_SUITE_P (Shards, EngineAgainstReference, ::testing::Combine (::testing::Range (0, 7), ::testing::Bool()));
 
 } // namespace
 } // namespace brixolan
