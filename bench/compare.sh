@@ -5,13 +5,14 @@
 # load, and prints the real-time factors and their ratio per patch.
 #
 # Usage: bench/compare.sh REV [seconds of audio per run, default 2] [runs per patch, default 7]
+#        [benchmark options, e.g. --sse2 (the work tree's engine without its AVX2 code)]
 #
 # Both sides are built from the work tree's bench/engine_bench.cpp, so they
 # measure the same way; only the engine differs.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-    echo "usage: $0 REV [seconds per run] [runs per patch]" >&2
+    echo "usage: $0 REV [seconds per run] [runs per patch] [benchmark options]" >&2
     exit 2
 fi
 
@@ -19,6 +20,7 @@ root=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 rev=$1
 seconds=${2:-2}
 runs=${3:-7}
+options=("${@:4}")
 commit=$(git -C "$root" rev-parse --verify "$rev^{commit}")
 out="$root/build-compare"
 src="$out/rev-src"
@@ -49,7 +51,7 @@ after="$out/work/bench/engine_bench"
 
 factor() # program, patch: the median real-time factor it prints
 {
-    "$1" "$seconds" "$2" | awk -v p="$2" '$1 == p { for (i = 1; i < NF; ++i) if ($i == "factor") { sub ("x", "", $(i + 1)); print $(i + 1) } }'
+    "$1" "$seconds" "${options[@]}" "$2" | awk -v p="$2" '$1 == p { for (i = 1; i < NF; ++i) if ($i == "factor") { sub ("x", "", $(i + 1)); print $(i + 1) } }'
 }
 
 median()
@@ -57,7 +59,7 @@ median()
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "Each run: ${seconds} s of audio (median of 5 rounds); ${runs} runs per side and patch, taking turns."
+echo "Each run: ${seconds} s of audio (median of 5 rounds); ${runs} runs per side and patch, taking turns.${options[*]:+ Options: ${options[*]}}"
 printf "%-6s %12s %12s %8s %8s\n" patch "${rev:0:12}" "work tree" ratio paired
 
 for patch in "${patches[@]}"; do

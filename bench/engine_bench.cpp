@@ -5,8 +5,16 @@
 // [patch names: init, worst, arp, host; default the first three]
 
 #include "ScopedFlushDenormals.h"
-#include "Simd.h"
 #include "SynthEngine.h"
+
+// bench/compare.sh also builds this program against older engines, from
+// before the run-time choice of AVX2 code.
+#if __has_include ("Simd.h")
+ #include "Simd.h"
+ #define BRIXOLAN_BENCH_AVX2_CHOICE 1
+#else
+ #define BRIXOLAN_BENCH_AVX2_CHOICE 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +210,9 @@ int main (int argc, char** argv)
     {
         if (std::strcmp (argv[a], "--sse2") == 0)
         {
+           #if BRIXOLAN_BENCH_AVX2_CHOICE
             brixolan::simd::allowAvx2 (false);
+           #endif
             continue;
         }
 
@@ -225,8 +235,13 @@ int main (int argc, char** argv)
             if (! patch.chords)
                 chosen.push_back (&patch);
 
+   #if BRIXOLAN_BENCH_AVX2_CHOICE
+    const char* const code = brixolan::simd::hasAvx2() ? ", AVX2" : "";
+   #else
+    const char* const code = "";
+   #endif
     std::printf ("48 kHz, %d-sample blocks, denormals flushed, one thread%s; %.1f s of audio per patch,"
-                 " median of %d rounds\n", blockSize, brixolan::simd::hasAvx2() ? ", AVX2" : "", seconds, rounds);
+                 " median of %d rounds\n", blockSize, code, seconds, rounds);
     for (const auto* patch : chosen)
         run (*patch, seconds, rounds);
 

@@ -4,6 +4,7 @@
 #include "Oscillator.h"
 #include "Simd.h"
 #include "Sines.h"
+#include "VectorDsp.h"
 
 #include <cmath>
 #include <cstring>
@@ -142,7 +143,6 @@ namespace
         {
             const Float4 dt = simd::broadcast (inc[c]);
 
-            // The sine is the library's, one call per sample (see simd::sine).
             alignas (16) float sines[maxChunk];
             if constexpr (lowerWave == 0)
                 sineOfPhases (rows[c], sines, padded);
@@ -175,14 +175,14 @@ namespace
 
         switch (morph.wave * 2 + (blend ? 1 : 0))
         {
-            case 0:  renderWaves<0, false, inRange>(rows, copies, padded, inc, f, w); break;
-            case 1:  renderWaves<0, true, inRange> (rows, copies, padded, inc, f, w); break;
-            case 2:  renderWaves<1, false, inRange>(rows, copies, padded, inc, f, w); break;
-            case 3:  renderWaves<1, true, inRange> (rows, copies, padded, inc, f, w); break;
-            case 4:  renderWaves<2, false, inRange>(rows, copies, padded, inc, f, w); break;
-            case 5:  renderWaves<2, true, inRange> (rows, copies, padded, inc, f, w); break;
-            case 6:  renderWaves<3, false, inRange>(rows, copies, padded, inc, f, w); break;
-            default: renderWaves<3, true, inRange> (rows, copies, padded, inc, f, w); break;
+            case 0:  renderWaves<0, false, inRange> (rows, copies, padded, inc, f, w); break;
+            case 1:  renderWaves<0, true, inRange>  (rows, copies, padded, inc, f, w); break;
+            case 2:  renderWaves<1, false, inRange> (rows, copies, padded, inc, f, w); break;
+            case 3:  renderWaves<1, true, inRange>  (rows, copies, padded, inc, f, w); break;
+            case 4:  renderWaves<2, false, inRange> (rows, copies, padded, inc, f, w); break;
+            case 5:  renderWaves<2, true, inRange>  (rows, copies, padded, inc, f, w); break;
+            case 6:  renderWaves<3, false, inRange> (rows, copies, padded, inc, f, w); break;
+            default: renderWaves<3, true, inRange>  (rows, copies, padded, inc, f, w); break;
         }
     }
 } // namespace
@@ -246,22 +246,6 @@ struct LadderLanes
         }
     }
 
-    BRIXOLAN_VECTOR_INLINE static Float4 fastTanh4 (Float4 x) noexcept
-    {
-        x = simd::min (simd::max (x, simd::broadcast (-4.5f)), simd::broadcast (4.5f)); // NaN becomes -4.5
-        const Float4 x2 = x * x;
-        const Float4 n27 = simd::broadcast (27.0f);
-        return x * (x2 + n27) / (simd::broadcast (9.0f) * x2 + n27);
-    }
-
-    BRIXOLAN_VECTOR_INLINE static Float4 stage (Float4 in, Float4& s, Float4 g) noexcept
-    {
-        const Float4 v = (in - s) * g;
-        const Float4 y = s + v;
-        s = y + v;
-        return y;
-    }
-
     // Output kinds: 0 the 4-pole low-pass (and any unknown mode), 1 Lp12,
     // 2 Bp12, 3 Hp24, -1 each lane its own.
     template <int kind>
@@ -270,12 +254,13 @@ struct LadderLanes
         const Float4 S = feedbackS1 * s1 + feedbackS2 * s2 + feedbackS3 * s3 + h * s4;
         const Float4 cu = x * inputGain;
         const Float4 a = cu - k * (G4 * cu + S) * feedbackScale;
-        const Float4 t = fastTanh4 (a);
+        const Float4 t = fastTanh (a);
 
-        const Float4 y1 = stage (t, s1, G);
-        const Float4 y2 = stage (y1, s2, G);
-        const Float4 y3 = stage (y2, s3, G);
-        const Float4 y4 = stage (y3, s4, G);
+        // The four stages are one-pole low-passes in series.
+        const Float4 y1 = onePoleLowPass (t, s1, G);
+        const Float4 y2 = onePoleLowPass (y1, s2, G);
+        const Float4 y3 = onePoleLowPass (y2, s3, G);
+        const Float4 y4 = onePoleLowPass (y3, s4, G);
 
         Float4 out;
         if constexpr (kind == 1)
@@ -412,7 +397,7 @@ struct Voice::Block
 {
     int unison = 1;
     float norm = 1.0f;
-    float incs[maxChains] = {}; // oscillator 1's copies, then oscillator 2's
+    float incs[maxChains] = {}; // oscillator 1's copies, then oscillator 2's, then the sub
     float gainL[maxUnison] = {}, gainR[maxUnison] = {};
     MorphPosition morph1, morph2;
     float velocityGain = 1.0f;
@@ -652,13 +637,13 @@ void Voice::renderSources (const Block& block, const EngineParams& params, int l
 
     // Phases that start the chunk in [0, 1) stay there (the increments are
     // at most 0.45), which spares the wraps their range checks.
-    Float4 inside = simd::greaterOrEqual (simd::zero(), simd::zero());
+    bool inRange = true;
     for (int v = 0; v < phaseVectors (unison); ++v)
     {
         const Float4 start = simd::load (lanes[v][0]);
-        inside = inside & simd::greaterOrEqual (start, simd::zero()) & simd::lessThan (start, simd::broadcast (1.0f));
+        const Float4 inside = simd::greaterOrEqual (start, simd::zero()) & simd::lessThan (start, simd::broadcast (1.0f));
+        inRange = inRange && simd::maskBits (inside) == 0xf;
     }
-    const bool inRange = simd::maskBits (inside) == 0xf;
 
     if (inRange)
     {
