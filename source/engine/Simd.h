@@ -10,8 +10,9 @@
 // targets it (every x86-64 processor has it), plain arrays elsewhere. Each
 // operation rounds exactly like the scalar float operation of the same name,
 // so a loop written with these gives the scalar loop's results lane by lane.
-// Comparisons give masks (all bits set where true) for select.
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// Comparisons give masks (all bits set where true) for select. Defining
+// BRIXOLAN_SIMD_SCALAR builds the plain form on x86 too.
+#if ! defined(BRIXOLAN_SIMD_SCALAR) && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
  #include <emmintrin.h>
  #define BRIXOLAN_SIMD_SSE2 1
 #else
@@ -150,7 +151,8 @@ BRIXOLAN_VECTOR_INLINE UInt4 xorshift32 (UInt4 s) noexcept
     return { x };
 }
 
-// Exact floor; values of 2^23 and beyond, infinities and NaN pass unchanged.
+// Floor, exact but that -0 gives +0 (no caller tells them apart); values of
+// 2^23 and beyond, infinities and NaN pass unchanged.
 BRIXOLAN_VECTOR_INLINE Float4 floor (Float4 a) noexcept
 {
     const __m128 truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (a.v));

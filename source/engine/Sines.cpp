@@ -6,9 +6,10 @@
 #include <cstdint>
 
 // The vector form is used where it has been checked against the library:
-// glibc on x86, built by GCC or Clang (for the target attribute and the
-// processor check).
-#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// glibc's sinf as it is since version 2.28, on x86, built by GCC or Clang
+// (for the target attribute and the processor check).
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28)) \
+    && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
  #include <immintrin.h>
  #define BRIXOLAN_VECTOR_SINES 1
 #else

@@ -130,10 +130,8 @@ private:
         Channel& l = channels[0];
         Channel& r = channels[1];
 
-        BiquadLanes shelf;
+        BiquadLanes shelf; // the unused lanes run identities at rest
         shelf.load (l.shelf, r.shelf, Biquad(), Biquad());
-        shelf.z1 = simd::make (l.shelf.z1, r.shelf.z1, 0.0f, 0.0f);
-        shelf.z2 = simd::make (l.shelf.z2, r.shelf.z2, 0.0f, 0.0f);
 
         Float4 toneS = simd::make (l.toneS, r.toneS, 0.0f, 0.0f);
         Float4 upS = simd::make (l.upS, r.upS, 0.0f, 0.0f);
