@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -243,7 +244,7 @@ struct Difference
     double decibels() const
     {
         if (error == 0.0)
-            return -400.0;
+            return -std::numeric_limits<double>::infinity(); // bit for bit the same
         return 10.0 * std::log10 (error / std::max (signal, 1.0e-300));
     }
 };
@@ -280,7 +281,7 @@ constexpr int patchesPerShard = 42;
 TEST_P (EngineAgainstReference, RandomPatchesStayBelowMinus100Decibels)
 {
     const test::ScopedFlushDenormals ftz;
-    double worst = -400.0;
+    double worst = -std::numeric_limits<double>::infinity();
     int worstPatch = -1;
     int silent = 0;
 
