@@ -24,16 +24,16 @@ namespace
 {
 
 // The nine sections as the main panel lays them out.
-struct SectionSpec
+struct LiveSection
 {
     const char* name;
     juce::Rectangle<int> bounds;
     std::function<std::unique_ptr<SectionPanel> (PanelContext&, BrixolanProcessor&)> build;
 };
 
-const std::vector<SectionSpec>& sectionSpecs()
+const std::vector<LiveSection>& liveSections()
 {
-    static const std::vector<SectionSpec> specs {
+    static const std::vector<LiveSection> sections {
         { "oscillator", { 24, 246, 650, 330 }, [] (PanelContext& c, BrixolanProcessor&) { return buildOscillatorSection (c); } },
         { "filter", { 684, 246, 290, 330 }, [] (PanelContext& c, BrixolanProcessor&) { return buildFilterSection (c); } },
         { "envelope", { 984, 246, 592, 330 }, [] (PanelContext& c, BrixolanProcessor&) { return buildEnvelopeSection (c); } },
@@ -45,7 +45,7 @@ const std::vector<SectionSpec>& sectionSpecs()
         { "arpeggiator", { 24, 900, 1552, 156 }, [] (PanelContext& c, BrixolanProcessor& p) { return buildArpSection (c, p); } },
     };
 
-    return specs;
+    return sections;
 }
 
 enum Section { oscillator, filter, envelope, bassPad, drive, equalizer, compressor, effects, arpeggiator };
@@ -77,11 +77,11 @@ protected:
         panel.setLookAndFeel (&lookAndFeel);
         panel.setSize (1600, 1320);
 
-        for (const auto& spec : sectionSpecs())
+        for (const auto& live : liveSections())
         {
-            sections.push_back (spec.build (context, processor));
+            sections.push_back (live.build (context, processor));
             panel.addAndMakeVisible (*sections.back());
-            sections.back()->setBounds (spec.bounds);
+            sections.back()->setBounds (live.bounds);
         }
     }
 
@@ -220,7 +220,7 @@ TEST_F (SectionContents, LiveLayout)
                                    : c.control == lead        ? (juce::Component*) grp.getLeadControl()
                                    : c.control == side        ? grp.getSideComponent()
                                                               : (juce::Component*) grp.getControl (c.control);
-        const auto where = juce::String (sectionSpecs()[(size_t) c.section].name) + ", group " + juce::String (c.group)
+        const auto where = juce::String (liveSections()[(size_t) c.section].name) + ", group " + juce::String (c.group)
                          + ", control " + juce::String (c.control);
         ASSERT_NE (component, nullptr) << where;
 
@@ -239,7 +239,7 @@ TEST_F (SectionContents, DividersOnlyBetweenNeighboursOfARow)
     const size_t expected[] = { 0, 0, 0, 1, 1, 0, 0, 2, 1 };
 
     for (size_t s = 0; s < sections.size(); ++s)
-        EXPECT_EQ (sections[s]->getDividers().size(), expected[s]) << sectionSpecs()[s].name;
+        EXPECT_EQ (sections[s]->getDividers().size(), expected[s]) << liveSections()[s].name;
 
     EXPECT_EQ (section (bassPad).getDividers()[0].getStartX(), 281.0f);
 }
@@ -441,11 +441,11 @@ TEST_F (SectionContents, SectionsPaintTheSameEveryTime)
     {
         const auto first = test::paintComponent (*sections[s]);
         const auto second = test::paintComponent (*sections[s]);
-        EXPECT_TRUE (test::imagesEqual (first, second)) << sectionSpecs()[s].name;
-        EXPECT_GT (test::meanBrightness (first, first.getBounds()), 0.05f) << sectionSpecs()[s].name;
+        EXPECT_TRUE (test::imagesEqual (first, second)) << liveSections()[s].name;
+        EXPECT_GT (test::meanBrightness (first, first.getBounds()), 0.05f) << liveSections()[s].name;
 
         if (folder.isNotEmpty())
-            test::savePng (first, juce::File (folder).getChildFile (juce::String ("section-") + sectionSpecs()[s].name + ".png"));
+            test::savePng (first, juce::File (folder).getChildFile (juce::String ("section-") + liveSections()[s].name + ".png"));
     }
 
     if (folder.isNotEmpty())

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DesktopWindows.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace brixolan::test
@@ -22,7 +20,6 @@ public:
     explicit DesktopPointer (juce::Component& componentToDrive)
         : component (componentToDrive)
     {
-        tolerateXErrors();
         component.setVisible (true);
         component.addToDesktop (0);
         peer = component.getPeer();
@@ -81,7 +78,7 @@ public:
         details.isReversed = false;
         details.isSmooth = false;
         details.isInertial = false;
-        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toPeer (position), nextTime(), details);
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, nextTime(), details);
     }
 
     juce::Point<float> centreOf (const juce::Component& child) const
@@ -96,14 +93,9 @@ private:
         // current modifiers before the event is handled.
         lastPosition = position;
         juce::ModifierKeys::currentModifiers = modifiers;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::pen, toPeer (position), modifiers,
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::pen, position, modifiers,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 nextTime());
-    }
-
-    juce::Point<float> toPeer (juce::Point<float> position) const
-    {
-        return position;
     }
 
     juce::int64 nextTime()
