@@ -1,5 +1,7 @@
 #include "BrixolanProcessor.h"
 
+#include "BrixolanEditor.h"
+
 #include "FactoryPresets.h"
 #include "ParameterLayout.h"
 #include "StateBlob.h"
@@ -225,7 +227,7 @@ bool BrixolanProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* BrixolanProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrixolanEditor (*this);
 }
 
 bool BrixolanProcessor::hasEditor() const

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -367,6 +370,81 @@ TEST_F (HostedPluginTest, RestoredSoundSurvivesAPresetIndexThatNoLongerExists)
         EXPECT_GE (target->getCurrentProgram(), 0);
         EXPECT_LT (target->getCurrentProgram(), target->getNumPrograms());
     }
+}
+
+// A host opens, resizes and closes the plug-in's own window again and again
+// while it keeps rendering audio on its audio thread.
+TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_TRUE (instance->hasEditor());
+
+    instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        while (! stop)
+        {
+            juce::MidiBuffer midi;
+
+            if (blocks % 50 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + blocks % 24, 0.8f), 0);
+
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        finite = false;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "round " << round;
+
+        // The instrument's own window, at its initial size.
+        EXPECT_EQ (editor->getWidth(), 1200) << "round " << round;
+        EXPECT_EQ (editor->getHeight(), 990) << "round " << round;
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        for (const auto size : { juce::Point<int> (1200, 990), juce::Point<int> (800, 660), juce::Point<int> (2400, 1980),
+                                 juce::Point<int> (1000, 825) })
+        {
+            editor->setSize (size.x, size.y);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        // The framework's window embedding answers a resize of the plug-in's
+        // window with a call it posts without guarding: let it run while the
+        // host's window still exists, as it does in a host where windows stay
+        // open for longer than a test's moment.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 20);
+    EXPECT_TRUE (finite.load());
+    instance->releaseResources();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "X11Errors.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -5,7 +7,8 @@
 #include <cstdlib>
 
 // The plug-in's user-preset folder lives under HOME: give the whole run a
-// fresh, empty home so the host sees the factory programs only.
+// fresh, empty home so the host sees the factory programs only. The plug-in's
+// window opens on the bare virtual display (see X11Errors.h).
 int main (int argc, char** argv)
 {
     const auto home = juce::File::createTempFile ("brixolan-plugin-home");
@@ -15,6 +18,7 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;
+        brixolan::test::ignoreXErrors();
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
     }
