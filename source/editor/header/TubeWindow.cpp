@@ -3,6 +3,7 @@
 #include "look/DrawingHelpers.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
+#include "look/ParentBackdrop.h"
 
 #include <cmath>
 
@@ -78,6 +79,13 @@ TubeWindow::TubeWindow (BrixolanProcessor& p)
     startTimer (33);
 }
 
+void TubeWindow::parentHierarchyChanged()
+{
+    // Opaque only over a parent whose surface it can draw itself.
+    setOpaque (getParentComponent() != nullptr);
+    cachedBackground = {};
+}
+
 TubeWindow::~TubeWindow()
 {
     stopTimer();
@@ -100,7 +108,42 @@ void TubeWindow::timerCallback()
     glow = glow + (glowTarget (engineGlow) - glow) * glowSmoothing;
     phase = advanceShimmerPhase (phase);
     flicker = (random.nextFloat() - 0.5f) * 0.05f + flicker * 0.75f;
-    repaint();
+
+    // The window shows its valves at 32 steps of brightness: a tick that
+    // moves neither costs no repaint.
+    const std::pair<int, int> levels (getValveLevel (getBrightness()), getValveLevel (getRightValveBrightness()));
+
+    if (levels == paintedLevels)
+        return;
+
+    paintedLevels = levels;
+
+    // Only the glass and the two columns of cells change. They lie well
+    // inside the window, also once the editor's scale rounds them out to
+    // whole pixels, so nothing behind the opaque window repaints.
+    const auto cells = getGlowCells();
+    juce::Rectangle<float> leftCells, rightCells;
+
+    for (int i = 0; i < cells.size(); ++i)
+    {
+        auto& column = i < cells.size() / 2 ? leftCells : rightCells;
+        column = column.isEmpty() ? cells.getReference (i) : column.getUnion (cells.getReference (i));
+    }
+
+    for (const auto& area : { getGlassArea().expanded (1.0f), leftCells, rightCells })
+        if (! area.isEmpty())
+            repaint (area.getSmallestIntegerContainer());
+}
+
+int TubeWindow::getValveLevel (float brightness) noexcept
+{
+    return juce::roundToInt (juce::jlimit (0.0f, 1.0f, brightness) * (float) (numValveLevels - 1));
+}
+
+float TubeWindow::getRightValveBrightness() const noexcept
+{
+    // The right valve flickers against the left one, at half its strength.
+    return juce::jlimit (0.0f, 1.0f, getBrightness() - 1.5f * flicker);
 }
 
 float TubeWindow::getBrightness() const noexcept
@@ -151,21 +194,29 @@ juce::Array<juce::Rectangle<float>> TubeWindow::getGlowCells() const
 //==============================================================================
 void TubeWindow::paint (juce::Graphics& g)
 {
+    // Everything is drawn from images that hold physical pixels: drawn one to
+    // one with the cheapest resampling, they are plain copies to the nearest
+    // pixel, which keeps 30 repaints a second cheap.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto drawPhysical = [&] (const juce::Image& image, juce::Point<float> topLeft)
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        const auto& background = renderTubeBackground (g);
-        g.drawImage (background, getLocalBounds().toFloat());
-    }
+        drawPhysicalImage (g, image, topLeft);
+    };
 
-    const auto inner = innerArea (*this);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    drawPhysical (renderTubeBackground (g), {});
+    forgetLiveImagesUnlessDrawnAt (scale);
+
     const auto glass = getGlassArea();
     const auto glassCentreY = glass.getY() + glass.getHeight() / 2.0f;
     const auto halfWidth = glass.getWidth() / 2.0f;
-    const auto b = getBrightness();
+    const auto leftLevel = getValveLevel (getBrightness());
+    const auto rightLevel = getValveLevel (getRightValveBrightness());
+    const auto b = (float) leftLevel / (float) (numValveLevels - 1);
 
     // Glow cells: those next to the glass catch the most light, the lower
-    // row more than the upper one.
+    // row more than the upper one. The lit cell is one image, drawn at each
+    // cell's intensity; the cells follow the valves' brightness steps.
     for (const auto& cell : getGlowCells())
     {
         const auto cx = cell.getX() + cell.getWidth() / 2.0f;
@@ -173,51 +224,130 @@ void TubeWindow::paint (juce::Graphics& g)
                                 ? juce::jmin (std::abs (cx - glass.getRight()), std::abs (cx - glass.getX())) / halfWidth
                                 : 1.0f;
         const auto rowFactor = cell.getY() > glassCentreY - 1.0f ? 0.55f : 0.25f;
-        const auto intensity = (1.0f - juce::jlimit (0.0f, 1.0f, distance)) * b * rowFactor;
+        const auto alpha = alphaByte ((1.0f - juce::jlimit (0.0f, 1.0f, distance)) * b * rowFactor);
 
-        const juce::Rectangle<float> lit (cell.getX() + 1.0f, cell.getY() + 1.0f,
-                                          juce::jmax (0.0f, cell.getWidth() - 2.0f),
-                                          juce::jmax (0.0f, cell.getHeight() - 2.0f));
-
-        if (lit.isEmpty())
+        if (alpha == 0 || cell.getWidth() <= 2.0f || cell.getHeight() <= 2.0f)
             continue;
 
-        g.setGradientFill (juce::ColourGradient (withAlphaOf (Palette::tubeOrange, intensity), cx, cell.getBottom(),
-                                                 Palette::tubeOrange.withAlpha ((juce::uint8) 0), cx, cell.getY(),
-                                                 false));
-        g.fillRoundedRectangle (lit, cell.getWidth() * 0.4f);
+        g.setOpacity ((float) alpha / 255.0f);
+        drawPhysical (getLitCellImage (scale), cell.getPosition() + juce::Point<float> (1.0f, 1.0f));
     }
+
+    g.setOpacity (1.0f);
 
     if (! glass.isEmpty())
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (roundedEach (glass));
-
-        auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
-        const auto leftValve = valves.removeFromLeft (valves.getWidth() / 2.0f);
-        drawTubeHousing (g, leftValve, b);
-        drawTubeHousing (g, valves, juce::jlimit (0.0f, 1.0f, b - 1.5f * flicker));
-
-        const auto gw = glass.getWidth();
-        juce::Path band;
-        band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
-        band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
-        band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
-        band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
-        band.closeSubPath();
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
-        g.fillPath (band);
+        drawPhysical (getValveImage (scale, 0, leftLevel), glass.getPosition());
+        drawPhysical (getValveImage (scale, 1, rightLevel), glass.getPosition());
     }
 
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
-    g.drawRoundedRectangle (glass, 3.0f, 1.5f);
+    drawPhysical (getGlassOverlayImage (scale), glass.getPosition() - juce::Point<float> (2.0f, 2.0f));
+}
 
-    const auto captionTop = glass.getBottom() + 1.0f;
-    const juce::Rectangle<float> caption (glass.getX(), captionTop, glass.getWidth(),
-                                          juce::jmax (0.0f, inner.getBottom() - captionTop));
-    g.setColour (Palette::tubeBack.withAlpha ((juce::uint8) 0xd9));
-    g.setFont (makeTitleFont (juce::jmax (inner.getHeight() * 0.05f, 8.0f)));
-    g.drawText ("2x ECC83", caption, juce::Justification::centred, true);
+//==============================================================================
+juce::Image TubeWindow::renderLogicalArea (float scale, juce::Rectangle<float> area,
+                                           const std::function<void (juce::Graphics&)>& draw) const
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (area.getWidth() * scale)),
+                       juce::jmax (1, (int) std::ceil (area.getHeight() * scale)), true, juce::NativeImageType());
+    juce::Graphics ig (image);
+    ig.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
+    draw (ig);
+    return image;
+}
+
+void TubeWindow::forgetLiveImagesUnlessDrawnAt (float scale)
+{
+    const juce::Point<int> pixelSize (juce::roundToInt ((float) getWidth() * scale),
+                                      juce::roundToInt ((float) getHeight() * scale));
+
+    if (pixelSize == liveImagesPixelSize)
+        return;
+
+    liveImagesPixelSize = pixelSize;
+    litCellImage = {};
+    glassOverlayImage = {};
+
+    for (auto& images : valveImages)
+        for (auto& image : images)
+            image = {};
+}
+
+const juce::Image& TubeWindow::getLitCellImage (float scale)
+{
+    if (litCellImage.isNull())
+    {
+        const auto cell = getGlowCells().getFirst();
+        const juce::Rectangle<float> lit (cell.getX() + 1.0f, cell.getY() + 1.0f,
+                                          juce::jmax (0.0f, cell.getWidth() - 2.0f),
+                                          juce::jmax (0.0f, cell.getHeight() - 2.0f));
+
+        litCellImage = renderLogicalArea (scale, lit, [&] (juce::Graphics& ig)
+        {
+            const auto cx = cell.getCentreX();
+            ig.setGradientFill (juce::ColourGradient (Palette::tubeOrange, cx, cell.getBottom(),
+                                                      Palette::tubeOrange.withAlpha ((juce::uint8) 0), cx, cell.getY(),
+                                                      false));
+            ig.fillRoundedRectangle (lit, cell.getWidth() * 0.4f);
+        });
+    }
+
+    return litCellImage;
+}
+
+const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
+{
+    auto& image = valveImages[(size_t) side][(size_t) level];
+
+    if (image.isNull())
+    {
+        const auto glass = getGlassArea();
+
+        image = renderLogicalArea (scale, glass, [&] (juce::Graphics& ig)
+        {
+            ig.reduceClipRegion (roundedEach (glass));
+            auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
+            const auto leftValve = valves.removeFromLeft (valves.getWidth() / 2.0f);
+            drawTubeHousing (ig, side == 0 ? leftValve : valves, (float) level / (float) (numValveLevels - 1));
+        });
+    }
+
+    return image;
+}
+
+const juce::Image& TubeWindow::getGlassOverlayImage (float scale)
+{
+    if (glassOverlayImage.isNull())
+    {
+        const auto glass = getGlassArea();
+
+        glassOverlayImage = renderLogicalArea (scale, glass.expanded (2.0f), [&] (juce::Graphics& ig)
+        {
+            // The reflection band on the glass, then its frame.
+            if (! glass.isEmpty())
+            {
+                juce::Graphics::ScopedSaveState state (ig);
+                ig.reduceClipRegion (roundedEach (glass));
+
+                const auto gw = glass.getWidth();
+                juce::Path band;
+                band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
+                band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
+                band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
+                band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
+                band.closeSubPath();
+                ig.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
+                ig.fillPath (band);
+            }
+
+            ig.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+            ig.drawRoundedRectangle (glass, 3.0f, 1.5f);
+        });
+    }
+
+    return glassOverlayImage;
 }
 
 //==============================================================================
@@ -237,6 +367,11 @@ const juce::Image& TubeWindow::renderTubeBackground (juce::Graphics& g)
 
     juce::Graphics ig (cachedBackground);
     ig.addTransform (juce::AffineTransform::scale (scale));
+
+    // The parent's own surface behind the window is part of the cached
+    // image, so the window can be opaque: its repaints, 30 a second, then
+    // leave the header and the rack behind it alone.
+    paintParentBehind (ig, *this);
 
     const auto inner = innerArea (*this);
     drawRectGlow (ig, inner, 4.0f, 6.0f, juce::Colours::black, 1.0f);
@@ -281,6 +416,14 @@ const juce::Image& TubeWindow::renderTubeBackground (juce::Graphics& g)
 
     ig.setColour (Palette::copperLight.withAlpha ((juce::uint8) 0x59));
     ig.drawRoundedRectangle (glass.expanded (2.5f), 4.5f, 0.8f);
+
+    // The caption under the glass never changes either.
+    const auto captionTop = glass.getBottom() + 1.0f;
+    const juce::Rectangle<float> caption (glass.getX(), captionTop, glass.getWidth(),
+                                          juce::jmax (0.0f, inner.getBottom() - captionTop));
+    ig.setColour (Palette::tubeBack.withAlpha ((juce::uint8) 0xd9));
+    ig.setFont (makeTitleFont (juce::jmax (inner.getHeight() * 0.05f, 8.0f)));
+    ig.drawText ("2x ECC83", caption, juce::Justification::centred, true);
 
     return cachedBackground;
 }
