@@ -5,6 +5,9 @@
 #include "look/Palette.h"
 #include "sections/SectionContents.h"
 
+#include <utility>
+#include <vector>
+
 namespace brixolan
 {
 
@@ -103,42 +106,45 @@ void MainPanel::layoutContent()
         section->repaint();
     }
 
-    auto area = getLocalBounds().withTrimmedLeft (24).withTrimmedRight (24).withTrimmedTop (16).withTrimmedBottom (16);
-
-    const auto place = [] (juce::Component* component, juce::Rectangle<int> bounds)
+    // The rows from the top: the gap above each, its height, and its
+    // sections from the left with their widths (the last takes the rest).
+    struct Row
     {
-        if (component != nullptr)
-            component->setBounds (bounds);
+        int gapAbove, height;
+        std::vector<std::pair<SectionPanel*, int>> sections;
     };
 
+    const Row rows[] = {
+        { 10, 330, { { oscillatorSection.get(), 650 }, { filterSection.get(), 290 }, { envelopeSection.get(), 0 } } },
+        { 8, 150, { { bassPadSection.get(), 600 }, { driveSection.get(), 520 }, { equalizerSection.get(), 0 } } },
+        { 8, 150, { { compressorSection.get(), 470 }, { effectsSection.get(), 0 } } },
+        { 8, 156, { { arpSection.get(), 0 } } },
+    };
+
+    constexpr int gapBetweenSections = 10;
+    constexpr int gapAboveKeyboard = 10;
+
+    auto area = getLocalBounds().withTrimmedLeft (24).withTrimmedRight (24).withTrimmedTop (16).withTrimmedBottom (16);
     header.setBounds (area.removeFromTop (220));
-    area.removeFromTop (10);
 
-    auto row = area.removeFromTop (330);
-    place (oscillatorSection.get(), row.removeFromLeft (650));
-    row.removeFromLeft (10);
-    place (filterSection.get(), row.removeFromLeft (290));
-    row.removeFromLeft (10);
-    place (envelopeSection.get(), row);
+    for (const auto& row : rows)
+    {
+        area.removeFromTop (row.gapAbove);
+        auto rowArea = area.removeFromTop (row.height);
+        auto remaining = (int) row.sections.size();
 
-    area.removeFromTop (8);
-    row = area.removeFromTop (150);
-    place (bassPadSection.get(), row.removeFromLeft (600));
-    row.removeFromLeft (10);
-    place (driveSection.get(), row.removeFromLeft (520));
-    row.removeFromLeft (10);
-    place (equalizerSection.get(), row);
+        for (const auto& [section, width] : row.sections)
+        {
+            const auto bounds = --remaining > 0 ? rowArea.removeFromLeft (width) : rowArea;
 
-    area.removeFromTop (8);
-    row = area.removeFromTop (150);
-    place (compressorSection.get(), row.removeFromLeft (470));
-    row.removeFromLeft (10);
-    place (effectsSection.get(), row);
+            if (section != nullptr)
+                section->setBounds (bounds);
 
-    area.removeFromTop (8);
-    place (arpSection.get(), area.removeFromTop (156));
+            rowArea.removeFromLeft (gapBetweenSections);
+        }
+    }
 
-    area.removeFromTop (10);
+    area.removeFromTop (gapAboveKeyboard);
     keyboardPanel.setBounds (area);
 }
 
