@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the full build (plug-in, standalone,
 # engine, processor, editor and plug-in tests) under a virtual display, then
-# the engine and editor tests again in a debug build under AddressSanitizer
-# and UndefinedBehaviorSanitizer, where the framework's assertions are live.
+# the engine, processor and editor tests again in a debug build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where the framework's
+# assertions are live.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ cmake --build build --parallel "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DBRIXOLAN_WITH_JUCE=ON -DBRIXOLAN_SANITIZE=ON -DBRIXOLAN_BUILD_BENCH=OFF >/dev/null
-cmake --build build-sanitize --parallel "$jobs" --target brixolan_engine_tests brixolan_editor_tests
+cmake --build build-sanitize --parallel "$jobs" --target brixolan_engine_tests brixolan_processor_tests brixolan_editor_tests
 
 status=0
 
@@ -26,10 +27,10 @@ xvfb-run -a -s "-screen 0 1920x1080x24" \
 # The one test that renders a thousand large knob images is left to the
 # release run: under the sanitizers it takes minutes and checks no memory
 # use the others do not.
-echo "== Engine and editor under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Engine, processor and editor under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -L "engine|editor" \
+    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -L "engine|processor|editor" \
         -E "KnobImages.AThousandSizesStayWithinTheBound" || status=1
 
 exit $status

@@ -58,13 +58,17 @@ juce::File PresetManager::getPresetDirectory()
 
 void PresetManager::rescanUserPresets()
 {
+    // The folder is read before the lock is taken.
+    auto files = getPresetDirectory().findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
+    std::sort (files.begin(), files.end(), compareFileNames);
+
+    const juce::ScopedLock sl (lock);
+
     const auto numFactory = numFactoryPresets();
     const auto currentIsUserFile = currentIndex >= numFactory && currentIndex - numFactory < userPresetFiles.size();
     const auto currentFile = currentIsUserFile ? userPresetFiles.getReference (currentIndex - numFactory) : juce::File();
 
-    const auto folder = getPresetDirectory();
-    userPresetFiles = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
-    std::sort (userPresetFiles.begin(), userPresetFiles.end(), compareFileNames);
+    userPresetFiles.swapWith (files);
 
     // Files added or removed ahead of the current one move it: follow the
     // file itself, so that index, name and file keep agreeing. A current file
@@ -79,11 +83,38 @@ void PresetManager::rescanUserPresets()
 
 int PresetManager::getNumPresets() const
 {
+    const juce::ScopedLock sl (lock);
     return numFactoryPresets() + userPresetFiles.size();
+}
+
+juce::Array<juce::File> PresetManager::getUserPresetFiles() const
+{
+    const juce::ScopedLock sl (lock);
+    return userPresetFiles;
+}
+
+juce::File PresetManager::getUserFile (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return userPresetFiles[index - numFactoryPresets()];
+}
+
+int PresetManager::getCurrentIndex() const
+{
+    const juce::ScopedLock sl (lock);
+    return currentIndex;
+}
+
+juce::String PresetManager::getCurrentName() const
+{
+    const juce::ScopedLock sl (lock);
+    return currentName;
 }
 
 void PresetManager::setCurrentPreset (int index, const juce::String& name)
 {
+    // Publishing under the lock keeps its writers to one at a time.
+    const juce::ScopedLock sl (lock);
     currentIndex = index;
     currentName = name;
     published.publish (index, name);
@@ -107,8 +138,9 @@ juce::String PresetManager::getPresetName (int index) const
     if (index >= 0 && index < numFactory)
         return getFactoryPresets()[(size_t) index].name;
 
-    if (index >= numFactory && index - numFactory < userPresetFiles.size())
-        return userPresetFiles.getReference (index - numFactory).getFileNameWithoutExtension().toUpperCase();
+    if (index >= numFactory)
+        if (const auto file = getUserFile (index); file != juce::File())
+            return file.getFileNameWithoutExtension().toUpperCase();
 
     return {};
 }
@@ -148,7 +180,7 @@ void PresetManager::applyUserPreset (const juce::XmlElement& root)
 bool PresetManager::loadPreset (int index)
 {
     const auto numFactory = numFactoryPresets();
-    const auto last = juce::jmax (numFactory + userPresetFiles.size() - 1, 0);
+    const auto last = juce::jmax (getNumPresets() - 1, 0);
     const auto i = index < 0 ? 0 : juce::jmin (index, last);
 
     if (i < numFactory)
@@ -158,7 +190,7 @@ bool PresetManager::loadPreset (int index)
         for (const auto& [parameterId, value] : getFactoryPresets()[(size_t) i].values)
             applyValue (parameterId, value);
     }
-    else if (auto xml = readPresetXml (userPresetFiles.getReference (i - numFactory)))
+    else if (auto xml = readPresetXml (getUserFile (i)))
     {
         applyUserPreset (*xml);
     }
@@ -222,10 +254,11 @@ bool PresetManager::saveUserPreset (const juce::String& typedName)
     // Find the written file by the platform's own file identity: on a
     // case-sensitive system "my bass" and "MY BASS" are two different files.
     const auto written = target.getFileIdentifier();
-    auto position = userPresetFiles.indexOf (target);
+    const auto files = getUserPresetFiles();
+    auto position = files.indexOf (target);
 
-    for (int i = 0; position < 0 && written != 0 && i < userPresetFiles.size(); ++i)
-        if (userPresetFiles.getReference (i).getFileIdentifier() == written)
+    for (int i = 0; position < 0 && written != 0 && i < files.size(); ++i)
+        if (files.getReference (i).getFileIdentifier() == written)
             position = i;
 
     if (position >= 0)

@@ -10,12 +10,17 @@ namespace brixolan
 // The single list of presets: the factory presets first (indexes 0 .. F - 1),
 // then the user preset files in case-insensitive name order (F .. F + U - 1).
 // Loads presets into the parameter tree, saves the current state as a user
-// preset file and rescans the user folder. Takes no lock: it runs on the
-// message thread or on the host's thread for program changes, and the audio
-// thread sees its work only through the parameters' atomic values.
+// preset file and rescans the user folder. The audio thread never calls it
+// and sees its work only through the parameters' atomic values.
 //
-// The current preset's index and name are also published for readers on
-// other threads (the editor's display), which never see them half-written.
+// The editor calls it on the message thread while a host may ask for program
+// names, change programs or restore a state on threads of its own, so the
+// list of user files and the current preset are guarded by a lock. It is
+// held only while they are read or replaced, never while parameters change
+// (which calls back into the host), or files are read or written.
+//
+// The current preset's index and name are also published, without a lock,
+// for readers that must not wait (the editor's display).
 class PresetManager
 {
 public:
@@ -55,9 +60,11 @@ public:
 
     static constexpr const char* fileExtension = ".brixolan";
 
-    // The current preset as the manager's own thread sees it.
-    int getCurrentIndex() const noexcept { return currentIndex; }
-    const juce::String& getCurrentName() const noexcept { return currentName; }
+    int getCurrentIndex() const;
+    juce::String getCurrentName() const;
+
+    // A copy of the user files in list order.
+    juce::Array<juce::File> getUserPresetFiles() const;
 
     // Makes index and name current without loading anything (a restored
     // host state names its preset this way) and publishes them.
@@ -67,13 +74,15 @@ public:
     const PublishedPreset& getPublishedPreset() const noexcept { return published; }
 
     juce::AudioProcessorValueTreeState* apvts;
-    juce::Array<juce::File> userPresetFiles;
 
 private:
+    juce::CriticalSection lock;
+    juce::Array<juce::File> userPresetFiles;
     int currentIndex = 0;
     juce::String currentName { "INIT" };
     PublishedPreset published { 0, "INIT" };
 
+    juce::File getUserFile (int index) const;
     void applyValue (const juce::String& parameterId, float plainValue);
     void applyUserPreset (const juce::XmlElement& root);
 

@@ -10,14 +10,14 @@ namespace brixolan
 {
 
 // A copy of the current preset's index and name that any thread may read
-// while the preset manager's thread changes it. Hosts change programs and
-// restore states on threads of their own (the VST3 wrapper may do so from
-// the audio thread), while the editor shows the name on the message thread.
+// without waiting while another changes it. Hosts change programs and
+// restore states on threads of their own, while the editor shows the name
+// on the message thread.
 //
 // A sequence lock over a fixed buffer: the writer never waits, never locks
 // and never allocates; a reader retries when a write overlapped its copy.
-// Writes come from one thread at a time, as every other change of the
-// preset manager does. Names longer than the buffer are cut at a character
+// Writes must come from one thread at a time: the preset manager publishes
+// under its own lock. Names longer than the buffer are cut at a character
 // boundary in this copy only.
 class PublishedPreset
 {

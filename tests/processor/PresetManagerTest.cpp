@@ -33,7 +33,7 @@ protected:
     {
         juce::StringArray names;
 
-        for (const auto& f : manager.userPresetFiles)
+        for (const auto& f : manager.getUserPresetFiles())
             names.add (f.getFileName());
 
         return names;
@@ -60,7 +60,7 @@ TEST_F (PresetManagerTest, ConstructionCreatesTheFolderAndStartsAtInit)
     EXPECT_EQ (PresetManager::getPresetDirectory(), presetFolder());
     EXPECT_EQ (manager.getCurrentIndex(), 0);
     EXPECT_EQ (manager.getCurrentName(), "INIT");
-    EXPECT_TRUE (manager.userPresetFiles.isEmpty());
+    EXPECT_TRUE (manager.getUserPresetFiles().isEmpty());
 }
 
 TEST_F (PresetManagerTest, RescanListsOnlyPresetFilesDirectlyInsideInNameOrder)
@@ -226,8 +226,8 @@ TEST_F (PresetManagerTest, CurrentIndexPointsAtTheWrittenFileWhenNamesDifferInCa
     const auto savedCutoff = plain ("filter_cutoff");
     ASSERT_TRUE (manager.saveUserPreset ("my bass"));
 
-    ASSERT_EQ (manager.userPresetFiles.size(), 3);
-    EXPECT_EQ (manager.userPresetFiles[manager.getCurrentIndex() - numFactory].getFileName(), "MY BASS.brixolan");
+    ASSERT_EQ (manager.getUserPresetFiles().size(), 3);
+    EXPECT_EQ (manager.getUserPresetFiles()[manager.getCurrentIndex() - numFactory].getFileName(), "MY BASS.brixolan");
     EXPECT_EQ (manager.getCurrentName(), "MY BASS");
 
     const auto written = manager.getCurrentIndex();
@@ -511,8 +511,8 @@ TEST_F (PresetManagerTest, RescanKeepsTheCurrentFileCurrent)
         manager.rescanUserPresets();
         EXPECT_EQ (manager.getCurrentIndex(), step.expectedIndex);
         EXPECT_EQ (manager.getCurrentName(), "M");
-        ASSERT_TRUE (juce::isPositiveAndBelow (manager.getCurrentIndex() - numFactory, manager.userPresetFiles.size()));
-        EXPECT_EQ (manager.userPresetFiles[manager.getCurrentIndex() - numFactory].getFileName(), step.expectedFile);
+        ASSERT_TRUE (juce::isPositiveAndBelow (manager.getCurrentIndex() - numFactory, manager.getUserPresetFiles().size()));
+        EXPECT_EQ (manager.getUserPresetFiles()[manager.getCurrentIndex() - numFactory].getFileName(), step.expectedFile);
     }
 
     // The current file deleted: its name still describes the loaded sound,
@@ -573,7 +573,7 @@ TEST_F (PresetManagerTest, AMissingFolderIsRecreatedAndAnUnwritableOneRefusesThe
     presetFolder().deleteRecursively();
     presetFolder().replaceWithText ("in the way");
     manager.rescanUserPresets();
-    EXPECT_TRUE (manager.userPresetFiles.isEmpty());
+    EXPECT_TRUE (manager.getUserPresetFiles().isEmpty());
     EXPECT_FALSE (manager.saveUserPreset ("Nowhere"));
     EXPECT_EQ (presetFolder().loadFileAsString(), "in the way");
 }
