@@ -22,7 +22,8 @@
 // On x86 with GCC or Clang a few loops also come in an AVX2 form, compiled
 // for that instruction set alone (BRIXOLAN_AVX2) and chosen at run time when
 // the processor has it (simd::hasAvx2); they round exactly as the SSE2 form.
-#if BRIXOLAN_SIMD_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if BRIXOLAN_SIMD_SSE2 && (defined(__GNUC__) || defined(__clang__)) && ! defined(_MSC_VER) \
+    && (defined(__x86_64__) || defined(__i386__))
  #include <immintrin.h>
  #define BRIXOLAN_SIMD_AVX2 1
  #define BRIXOLAN_AVX2 __attribute__ ((target ("avx2"), always_inline)) inline
@@ -44,8 +45,8 @@ namespace brixolan::simd
 // Whether the AVX2 forms run: the processor has AVX2 and they are allowed.
 bool hasAvx2() noexcept;
 
-// Allows the AVX2 forms (the default) or keeps to the SSE2 ones, so that the
-// tests can check both on one machine.
+// Allows the AVX2 forms (the default) or keeps to the SSE2 ones: for the
+// tests and the benchmark, which check and time both on one machine.
 void allowAvx2 (bool allowed) noexcept;
 
 // Calls f (std::integral_constant<int, i>) for i = 0 .. n-1, unrolled, so

@@ -13,8 +13,8 @@ namespace brixolan
 // glibc's sinf rounds the same way unless the true value lies very near the
 // midpoint between two floats, and those samples (about one in eight) are
 // taken from std::sin itself. Elsewhere every sample calls std::sin. The
-// arguments the engine passes lie in [0, 2 pi): over every float there the
-// result equals glibc's sinf (bench/sine_check checks this).
+// arguments the engine passes lie in [0, 2.5 pi): over every float in [0, 8)
+// the result equals glibc's sinf (bench/sine_check checks this).
 void sines (const float* x, float* out, int count) noexcept;
 
 } // namespace brixolan

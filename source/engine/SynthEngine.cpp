@@ -1,5 +1,7 @@
 #include "SynthEngine.h"
 
+#include "Simd.h"
+
 #include <cmath>
 
 namespace brixolan
@@ -53,6 +55,9 @@ SynthEngine::SynthEngine() noexcept
 
 void SynthEngine::prepare (double newSampleRate)
 {
+    // The processor check runs once, here rather than on the audio thread.
+    simd::hasAvx2();
+
     sampleRate = newSampleRate;
     const auto rate = static_cast<float> (newSampleRate);
 
