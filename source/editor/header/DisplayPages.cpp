@@ -1,5 +1,7 @@
 #include "DisplayPages.h"
 
+#include "SynthEngine.h"
+
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -88,9 +90,13 @@ juce::StringArray infoLines (const EngineMeters& meters)
     const auto glow = meters.tubeGlow.load (std::memory_order_relaxed);
     const auto reduction = meters.compGainReductionDb.load (std::memory_order_relaxed);
 
-    return { "VOICES:    " + juce::String (voices) + "/16",
+    // A glow reading that is not a number shows as a dark tube, as the tube
+    // window shows it.
+    const auto shownGlow = std::isfinite (glow) ? juce::jlimit (0.0f, 1.0f, glow) : (glow > 0.0f ? 1.0f : 0.0f);
+
+    return { "VOICES:    " + juce::String (voices) + "/" + juce::String (SynthEngine::numVoices),
              "ARP STEP:  " + (step < 0 ? juce::String ("--") : juce::String ((juce::int64) step + 1)),
-             "TUBE GLOW: " + juce::String (juce::roundToInt (glow * 100.0f)) + "%",
+             "TUBE GLOW: " + juce::String (juce::roundToInt (shownGlow * 100.0f)) + "%",
              "COMP GR:   -" + fixedText (reduction, 1) + "DB" };
 }
 
