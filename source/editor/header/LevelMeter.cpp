@@ -3,7 +3,7 @@
 #include "look/DrawingHelpers.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
-#include "look/ParentBackdrop.h"
+#include "look/PhysicalImages.h"
 
 #include <cmath>
 
@@ -152,13 +152,7 @@ void LevelMeter::paint (juce::Graphics& g)
             continue;
 
         if (image.isNull())
-        {
-            image = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (area.getWidth() * scale)),
-                                 juce::jmax (1, (int) std::ceil (area.getHeight() * scale)), true, juce::NativeImageType());
-            juce::Graphics ig (image);
-            ig.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
-            drawBar (ig, barX[bar], litCounts[bar]);
-        }
+            image = renderPhysicalImage (scale, area, [&] (juce::Graphics& ig) { drawBar (ig, barX[bar], litCounts[bar]); });
 
         drawPhysicalImage (g, image, area.getPosition());
     }

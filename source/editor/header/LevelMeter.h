@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrixolanProcessor.h"
-#include "look/ParentBackdrop.h"
+#include "look/PhysicalImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

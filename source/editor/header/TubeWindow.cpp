@@ -3,7 +3,7 @@
 #include "look/DrawingHelpers.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
-#include "look/ParentBackdrop.h"
+#include "look/PhysicalImages.h"
 
 #include <cmath>
 
@@ -247,17 +247,6 @@ void TubeWindow::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-juce::Image TubeWindow::renderLogicalArea (float scale, juce::Rectangle<float> area,
-                                           const std::function<void (juce::Graphics&)>& draw) const
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (area.getWidth() * scale)),
-                       juce::jmax (1, (int) std::ceil (area.getHeight() * scale)), true, juce::NativeImageType());
-    juce::Graphics ig (image);
-    ig.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
-    draw (ig);
-    return image;
-}
-
 void TubeWindow::forgetLiveImagesUnlessDrawnAt (float scale)
 {
     const juce::Point<int> pixelSize (juce::roundToInt ((float) getWidth() * scale),
@@ -284,7 +273,7 @@ const juce::Image& TubeWindow::getLitCellImage (float scale)
                                           juce::jmax (0.0f, cell.getWidth() - 2.0f),
                                           juce::jmax (0.0f, cell.getHeight() - 2.0f));
 
-        litCellImage = renderLogicalArea (scale, lit, [&] (juce::Graphics& ig)
+        litCellImage = renderPhysicalImage (scale, lit, [&] (juce::Graphics& ig)
         {
             const auto cx = cell.getCentreX();
             ig.setGradientFill (juce::ColourGradient (Palette::tubeOrange, cx, cell.getBottom(),
@@ -305,7 +294,7 @@ const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
     {
         const auto glass = getGlassArea();
 
-        image = renderLogicalArea (scale, glass, [&] (juce::Graphics& ig)
+        image = renderPhysicalImage (scale, glass, [&] (juce::Graphics& ig)
         {
             ig.reduceClipRegion (roundedEach (glass));
             auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
@@ -323,7 +312,7 @@ const juce::Image& TubeWindow::getGlassOverlayImage (float scale)
     {
         const auto glass = getGlassArea();
 
-        glassOverlayImage = renderLogicalArea (scale, glass.expanded (2.0f), [&] (juce::Graphics& ig)
+        glassOverlayImage = renderPhysicalImage (scale, glass.expanded (2.0f), [&] (juce::Graphics& ig)
         {
             // The reflection band on the glass, then its frame.
             if (! glass.isEmpty())

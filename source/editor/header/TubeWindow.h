@@ -76,8 +76,6 @@ private:
     std::array<std::array<juce::Image, numValveLevels>, 2> valveImages;
     juce::Image glassOverlayImage;
 
-    juce::Image renderLogicalArea (float scale, juce::Rectangle<float> area,
-                                   const std::function<void (juce::Graphics&)>& draw) const;
     void forgetLiveImagesUnlessDrawnAt (float scale);
     const juce::Image& getLitCellImage (float scale);
     const juce::Image& getValveImage (float scale, int side, int level);

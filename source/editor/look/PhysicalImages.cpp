@@ -1,4 +1,4 @@
-#include "ParentBackdrop.h"
+#include "PhysicalImages.h"
 
 #include <cmath>
 
@@ -35,6 +35,17 @@ void ParentBackdrop::draw (juce::Graphics& g, juce::Component& component)
     juce::Graphics::ScopedSaveState state (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     drawPhysicalImage (g, image, {});
+}
+
+juce::Image renderPhysicalImage (float scale, juce::Rectangle<float> area,
+                                 const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (area.getWidth() * scale)),
+                       juce::jmax (1, (int) std::ceil (area.getHeight() * scale)), true, juce::NativeImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
+    draw (g);
+    return image;
 }
 
 void drawPhysicalImage (juce::Graphics& g, const juce::Image& image, juce::Point<float> topLeft)

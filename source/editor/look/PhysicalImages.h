@@ -2,8 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace brixolan
 {
+
+// Images that hold physical pixels, for the parts of the editor that repaint
+// many times a second: drawn one to one they are plain copies, and what they
+// hold is drawn once.
 
 // Paints what a component's parent paints behind it: its own surface,
 // without its other children. A component that draws this first can be
@@ -29,5 +35,10 @@ private:
 // at a point of the component's logical space: with the cheapest resampling
 // this is a plain copy to the nearest pixel.
 void drawPhysicalImage (juce::Graphics& g, const juce::Image& image, juce::Point<float> topLeft);
+
+// Renders an area of logical space into a new image of physical pixels at
+// the given scale: draw gets a context in the same logical coordinates.
+juce::Image renderPhysicalImage (float scale, juce::Rectangle<float> area,
+                                 const std::function<void (juce::Graphics&)>& draw);
 
 } // namespace brixolan
