@@ -1,4 +1,3 @@
-#include "HeaderTesting.h"
 #include "ImageTesting.h"
 #include "header/BrandPlate.h"
 #include "look/Fonts.h"

@@ -557,7 +557,7 @@ TEST_F (DisplayFixture, APresetChangedOnAHostThreadIsShownWhole)
 }
 
 //==============================================================================
-// Each page differs from the others; with BRIXOLAN_RENDER_DIR set, the pages
+// Each page differs from the others; with BRIXOLAN_PNG_DIR set, the pages
 // are also written there as PNG files to look at.
 TEST_F (DisplayFixture, EveryPageLooksDifferent)
 {
@@ -569,7 +569,7 @@ TEST_F (DisplayFixture, EveryPageLooksDifferent)
 
     const char* names[] = { "wave", "filter", "fx", "info" };
     std::vector<std::uint64_t> hashes;
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("BRIXOLAN_RENDER_DIR", {});
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("BRIXOLAN_PNG_DIR", {});
 
     for (int page = 0; page < 4; ++page)
     {

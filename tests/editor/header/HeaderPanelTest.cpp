@@ -1,4 +1,3 @@
-#include "HeaderTesting.h"
 #include "ImageTesting.h"
 #include "MessageLoop.h"
 #include "controls/LabeledKnob.h"

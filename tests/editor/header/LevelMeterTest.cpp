@@ -1,4 +1,3 @@
-#include "HeaderTesting.h"
 #include "ImageTesting.h"
 #include "RepaintCounter.h"
 #include "header/LevelMeter.h"

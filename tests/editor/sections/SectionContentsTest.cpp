@@ -431,12 +431,10 @@ TEST_F (SectionContents, ControlsFollowAHostThreadSafely)
     EXPECT_TRUE (touches.isEmpty()) << touches.joinIntoString (", ");
 }
 
-// Paints every section at its live size. With BRIXOLAN_EDITOR_PNG_DIR set,
-// the pictures (and the whole arrangement) are written there to be looked at.
+// Paints every section at its live size. With BRIXOLAN_PNG_DIR set, the
+// pictures (and the whole arrangement) are written there to be looked at.
 TEST_F (SectionContents, SectionsPaintTheSameEveryTime)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("BRIXOLAN_EDITOR_PNG_DIR", {});
-
     for (size_t s = 0; s < sections.size(); ++s)
     {
         const auto first = test::paintComponent (*sections[s]);
@@ -444,12 +442,10 @@ TEST_F (SectionContents, SectionsPaintTheSameEveryTime)
         EXPECT_TRUE (test::imagesEqual (first, second)) << liveSections()[s].name;
         EXPECT_GT (test::meanBrightness (first, first.getBounds()), 0.05f) << liveSections()[s].name;
 
-        if (folder.isNotEmpty())
-            test::savePng (first, juce::File (folder).getChildFile (juce::String ("section-") + liveSections()[s].name + ".png"));
+        test::savePictureIfAsked (first, juce::String ("section-") + liveSections()[s].name);
     }
 
-    if (folder.isNotEmpty())
-        test::savePng (test::paintComponent (panel), juce::File (folder).getChildFile ("sections.png"));
+    test::savePictureIfAsked (test::paintComponent (panel), "sections");
 }
 
 } // namespace
