@@ -3,7 +3,8 @@
 # engine, processor, editor and plug-in tests) under a virtual display, then
 # the engine, processor and editor tests again in a debug build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, where the framework's
-# assertions are live.
+# assertions are live, and the engine's tests in its plain form without
+# vector instructions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,12 @@ cmake --build build --parallel "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DBRIXOLAN_WITH_JUCE=ON -DBRIXOLAN_SANITIZE=ON -DBRIXOLAN_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs" --target brixolan_engine_tests brixolan_processor_tests brixolan_editor_tests
+
+# The engine once more in its plain form, without vector instructions: the
+# form that processors without SSE2 (and builds that ask for it) run.
+cmake -S . -B build-scalar -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DBRIXOLAN_SIMD_SCALAR \
+    -DBRIXOLAN_WITH_JUCE=OFF -DBRIXOLAN_BUILD_BENCH=OFF >/dev/null
+cmake --build build-scalar --parallel "$jobs"
 
 status=0
 
@@ -32,5 +39,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -L "engine|processor|editor" \
         -E "KnobImages.AThousandSizesStayWithinTheBound" || status=1
+
+echo "== Engine in its plain form"
+ctest --test-dir build-scalar --output-on-failure --parallel "$jobs" || status=1
 
 exit $status
