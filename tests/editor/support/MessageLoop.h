@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitFor.h"
+
 #include <juce_events/juce_events.h>
 
 namespace juce
@@ -12,15 +14,33 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace brixolan::test
 {
 
-// Runs the message loop on this (the message) thread for a while: timers,
-// async updates and posted callbacks are delivered as in a running program.
+// Delivers one pending message (a timer, an async update, a posted
+// callback, a window event), or sleeps a moment when none is pending.
+inline void dispatchOneMessageOrYield()
+{
+    if (! juce::dispatchNextMessageOnSystemQueue (true))
+        juce::Thread::sleep (1);
+}
+
+// Runs the message loop on this (the message) thread until condition holds,
+// delivering timers, async updates and posted callbacks as a running program
+// does; false when the deadline passed first. Use it in an ASSERT or EXPECT
+// with a message that tells what was seen.
+inline bool runMessageLoopUntil (const std::function<bool()>& condition,
+                                 std::chrono::milliseconds deadline = waitDeadline)
+{
+    return pollUntil (condition, dispatchOneMessageOrYield, deadline);
+}
+
+// Runs the message loop for a while. Only for letting time pass where the
+// passing of time is itself what a test exercises (a stress run, a soak):
+// never to wait for something to happen, which runMessageLoopUntil does.
 inline void runMessageLoop (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
     while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+        dispatchOneMessageOrYield();
 }
 
 // Delivers what is pending now, without waiting for more.
