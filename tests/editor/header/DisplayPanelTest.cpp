@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "HeadlessWindow.h"
 #include "ImageTesting.h"
 #include "header/DisplayPages.h"
 #include "header/PresetBrowser.h"
@@ -404,11 +405,13 @@ TEST_F (DisplayFixture, SwitchingPagesWithinTheTimeShowsTheOverlay)
 }
 
 //==============================================================================
-// The display on a real window: what repaints, counted.
+// The display in a window that paints what is asked of it: what repaints,
+// counted. The window paints only when the test tells it to, so every paint
+// counted is one the display or its parent asked for.
 class DisplayRepaints : public DisplayFixture
 {
 protected:
-    struct CountingParent : public juce::Component
+    struct CountingParent : public HeadlessWindow
     {
         void paint (juce::Graphics& g) override
         {
@@ -429,7 +432,14 @@ protected:
             DisplayPanel::paint (g);
         }
 
+        void timerCallback() override
+        {
+            ++ticks;
+            DisplayPanel::timerCallback();
+        }
+
         int paints = 0;
+        int ticks = 0;
     };
 
     void SetUp() override
@@ -438,9 +448,7 @@ protected:
         counted = new CountingDisplay (processor, context);
         counted->setClock ([this] { return now; });
         counted->setBounds (20, 20, 442, 196);
-        // Away from the top left, where the windows of other tests sharing
-        // the virtual display open and would uncover this one.
-        window.setBounds (1420, 820, 482, 236);
+        window.setBounds (0, 0, 482, 236);
         window.addAndMakeVisible (counted);
         display = counted;
         window.addToDesktop (0);
@@ -455,12 +463,38 @@ protected:
         display = nullptr;
     }
 
-    // Lets the window paint what is pending, then counts afresh.
+    bool aButtonIsDown() const
+    {
+        for (auto* child : display->getChildren())
+            if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->getState() != juce::Button::buttonNormal)
+                return true;
+
+        return false;
+    }
+
+    // Lets what is under way end, painting as it goes (a clicked button's
+    // flash ends once the button has been painted down), paints what is
+    // pending, then counts afresh.
     void settle()
     {
-        runMessageLoop (200);
+        ASSERT_TRUE (pollUntil ([this] { return ! aButtonIsDown(); }, [this]
+        {
+            dispatchOneMessageOrYield();
+            window.paintPendingRepaints();
+        })) << "a button stayed down";
+        window.paintPendingRepaints();
         window.paints = counted->paints = 0;
         screenPaints = display->getScreenPaintCount();
+    }
+
+    // Runs the message loop until the display's timer has ticked the given
+    // number of times more, then paints what the window was asked to.
+    void runTicks (int count)
+    {
+        const auto target = counted->ticks + count;
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return counted->ticks >= target; }))
+            << "the display's timer ticked " << count - (target - counted->ticks) << " of " << count << " times";
+        window.paintPendingRepaints();
     }
 
     int newScreenPaints() const { return display->getScreenPaintCount() - screenPaints; }
@@ -479,7 +513,7 @@ TEST_F (DisplayRepaints, AnIdleDisplayPaintsNothing)
         SCOPED_TRACE (page);
         showPage (page);
         settle();
-        runMessageLoop (600); // a dozen ticks of the timer
+        runTicks (12);
         EXPECT_EQ (newScreenPaints(), 0);
         EXPECT_EQ (counted->paints, 0);
         EXPECT_EQ (window.paints, 0);
@@ -512,7 +546,7 @@ TEST_F (DisplayRepaints, ChangesRepaintTheScreenAlone)
         showPage (Page::Filter);
         settle();
         change.make();
-        runMessageLoop (200);
+        runTicks (2);
         EXPECT_GE (newScreenPaints(), 1);
         EXPECT_EQ (counted->paints, 0) << "the bezel, captions and buttons are not repainted";
         EXPECT_EQ (window.paints, 0) << "nothing beneath the display is repainted";
@@ -523,7 +557,7 @@ TEST_F (DisplayRepaints, ChangesRepaintTheScreenAlone)
     settle();
     setPlain ("osc1_morph", 3.0f);
     processor.engine.meters.activeVoices = 9;
-    runMessageLoop (200);
+    runTicks (2);
     EXPECT_EQ (newScreenPaints(), 0);
 }
 

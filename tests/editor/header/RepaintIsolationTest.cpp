@@ -1,3 +1,4 @@
+#include "HeadlessWindow.h"
 #include "MessageLoop.h"
 #include "header/LevelMeter.h"
 #include "header/TubeWindow.h"
@@ -25,17 +26,42 @@ struct CountingSurface : public juce::Component
     std::atomic<int> paints { 0 };
 };
 
+// An animated part that counts its timer's steps and its paints.
+template <typename Part>
+struct Counting : public Part
+{
+    using Part::Part;
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        Part::paint (g);
+    }
+
+    void timerCallback() override
+    {
+        ++ticks;
+        Part::timerCallback();
+    }
+
+    int paints = 0;
+    int ticks = 0;
+};
+
 // The animated parts of the header repaint 30 times a second. Drawn with
-// their parent's surface behind them and opaque, they repaint on a real
-// window, under the editor's scale, without the parent painting again.
+// their parent's surface behind them and opaque, they repaint in a window,
+// under the editor's scale, without the parent painting again. The window
+// paints when told to, after each step of the parts' timers, so every
+// repaint they ask for is painted and nothing else is.
 TEST (RepaintIsolation, TubeWindowAndMeterRepaintWithoutTheirParent)
 {
     BrixolanProcessor processor;
 
-    juce::Component window, scaled;
+    test::HeadlessWindow window;
+    juce::Component scaled;
     CountingSurface surface;
-    TubeWindow tube (processor);
-    LevelMeter meter (processor);
+    Counting<TubeWindow> tube (processor);
+    Counting<LevelMeter> meter (processor);
 
     window.setSize (1164, 165);
     scaled.setBounds (0, 0, 1552, 220);
@@ -54,11 +80,13 @@ TEST (RepaintIsolation, TubeWindowAndMeterRepaintWithoutTheirParent)
 
     window.addToDesktop (0);
     window.setVisible (true);
-    test::runMessageLoop (300);
+    window.paintPendingRepaints();
+    ASSERT_GT (surface.paints.load(), 0) << "the window has painted once";
 
     // From now on the meter moves with the engine's peaks (between 9 and 14
     // lit segments) while the tube flickers.
     surface.paints = 0;
+    tube.paints = meter.paints = 0;
     auto& meters = processor.engine.meters;
 
     for (int i = 0; i < 40; ++i)
@@ -67,11 +95,17 @@ TEST (RepaintIsolation, TubeWindowAndMeterRepaintWithoutTheirParent)
         meters.peakLeft.store (peak);
         meters.peakRight.store (peak);
         meters.tubeGlow.store ((float) (i % 5) * 0.25f);
-        test::runMessageLoop (35);
+
+        const auto tubeTarget = tube.ticks + 1, meterTarget = meter.ticks + 1;
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return tube.ticks >= tubeTarget && meter.ticks >= meterTarget; }))
+            << "step " << i << ": the tube's timer ticked " << tube.ticks - tubeTarget + 1
+            << " times, the meter's " << meter.ticks - meterTarget + 1;
+        window.paintPendingRepaints();
     }
 
     EXPECT_EQ (surface.paints.load(), 0);
-    window.removeFromDesktop();
+    EXPECT_GT (tube.paints, 0);
+    EXPECT_GT (meter.paints, 0);
 }
 
 } // namespace
