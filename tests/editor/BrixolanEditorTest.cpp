@@ -36,13 +36,16 @@ protected:
     BrixolanProcessor processor;
 };
 
-// Renders blocks at about real-time pace on its own thread, as a host does
-// while the window opens and closes.
+// Renders blocks on its own thread, as a host does while the window opens
+// and closes; the pause between blocks only keeps it from taking a whole
+// core, as a host's audio thread paced by its device does.
 class AudioThread : public juce::Thread
 {
 public:
     explicit AudioThread (BrixolanProcessor& p) : juce::Thread ("audio"), processor (p) { startThread(); }
-    ~AudioThread() override { stopThread (2000); }
+    ~AudioThread() override { stopThread (10000); }
+
+    int getNumBlocks() const noexcept { return numBlocks.load(); }
 
     void run() override
     {
@@ -58,12 +61,14 @@ public:
 
             buffer.clear();
             processor.processBlock (buffer, midi);
+            ++numBlocks;
             juce::Thread::sleep (5);
         }
     }
 
 private:
     BrixolanProcessor& processor;
+    std::atomic<int> numBlocks { 0 };
 };
 
 TEST_F (EditorWindowTest, OpensAtItsInitialSizeWithItsLimitsAndAspectRatio)
@@ -235,12 +240,21 @@ TEST_F (EditorWindowTest, OpensAndClosesRepeatedlyOnScreenWhileAudioRuns)
 
     for (int i = 0; i < 50; ++i)
     {
+        const auto blocksBefore = audio.getNumBlocks();
         auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->setSize (i % 2 == 0 ? 1200 : 800, i % 2 == 0 ? 990 : 660);
-        test::runMessageLoop (20);
+
+        // Open, with its timers and updates running, while the audio thread
+        // renders a few blocks; now and then (at both sizes) it also paints
+        // what it was asked to, at once.
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return audio.getNumBlocks() >= blocksBefore + 3; }))
+            << "round " << i << ": " << audio.getNumBlocks() - blocksBefore << " blocks rendered";
+
+        if (auto* peer = editor->getPeer(); peer != nullptr && i % 5 == 0)
+            peer->performAnyPendingRepaintsNow();
     }
 
     test::dispatchPendingMessages();

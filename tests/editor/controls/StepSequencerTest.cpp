@@ -207,7 +207,8 @@ TEST_F (StepRow, TheTimerFollowsTheEngine)
 {
     processor.engine.meters.arpStep.store (9);
     setPlain ("seq_length", 10.0f);
-    test::runMessageLoop (150);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return steps.getPlayingStep() == 9 && steps.getSequenceLength() == 10; }))
+        << "the row shows step " << steps.getPlayingStep() << " of " << steps.getSequenceLength();
     EXPECT_EQ (steps.getPlayingStep(), 9);
     EXPECT_EQ (steps.getSequenceLength(), 10);
     EXPECT_TRUE (isHot (9));

@@ -567,26 +567,36 @@ TEST_F (DisplayRepaints, ChangesRepaintTheScreenAlone)
 TEST_F (DisplayFixture, APresetChangedOnAHostThreadIsShownWhole)
 {
     std::atomic<bool> stop { false };
+    std::atomic<int> changes { 0 };
 
     std::thread host ([&]
     {
         for (int i = 0; ! stop.load(); ++i)
+        {
             processor.presetManager.setCurrentPreset (i % numFactory, processor.presetManager.getPresetName (i % numFactory));
+            ++changes;
+        }
     });
 
-    int mismatches = 0;
+    // As many reads as it takes for both sides to have done their share
+    // while the other ran.
+    const int rounds = 20000;
+    int reads = 0, mismatches = 0;
 
-    for (int i = 0; i < 20000; ++i)
+    const auto done = pollUntil ([&] { return reads >= rounds && changes.load() >= rounds; }, [&]
     {
         const auto line = display->describeScreen().presetLine;
         const auto index = line.upToFirstOccurrenceOf (" ", false, false).getIntValue() - 1;
 
         if (line != PresetBrowser::presetNumberText (index) + " " + processor.presetManager.getPresetName (index))
             ++mismatches;
-    }
+
+        ++reads;
+    });
 
     stop = true;
     host.join();
+    EXPECT_TRUE (done) << reads << " reads, " << changes.load() << " changes";
     EXPECT_EQ (mismatches, 0);
 }
 

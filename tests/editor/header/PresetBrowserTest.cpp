@@ -445,9 +445,10 @@ TEST_F (PresetBrowserTest, TheShownMenuDismissedChangesNothing)
     // it may on a display shared by other tests.
     button ("MENU").onClick();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was open";
-    runMessageLoop (50);
 
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu is closed";
+    // The dismissed menu's window goes once its modal state has ended, from
+    // the message loop; asking again changes nothing meanwhile.
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); })) << "the menu is closed";
     EXPECT_EQ (currentIndex(), 3);
     editor->removeFromDesktop();
 }

@@ -364,9 +364,9 @@ TEST_F (SectionContents, ControlsAndParametersFollowEachOther)
     }
 }
 
-// A host thread automates every parameter and renders audio for a second
-// while the message thread runs: the controls follow on the message thread,
-// and painting them meanwhile reads only what they hold.
+// A host thread automates every parameter and renders audio while the
+// message thread runs: the controls follow on the message thread, and
+// painting them meanwhile reads only what they hold.
 TEST_F (SectionContents, ControlsFollowAHostThreadSafely)
 {
     processor.setRateAndBufferSizeDetails (48000.0, 256);
@@ -402,25 +402,28 @@ TEST_F (SectionContents, ControlsFollowAHostThreadSafely)
     });
 
     // The message loop runs, delivering the attachments' updates, and one
-    // section is painted between turns. (A busy message queue is drained in
-    // one turn, so the painting must not be a timer that is due again by the
-    // time it is done, or the queue would never empty.)
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+    // section is painted between turns, until the host has done its rounds
+    // and every section has been painted a few times while it ran. (A busy
+    // message queue is drained in one turn, so the painting must not be a
+    // timer that is due again by the time it is done, or the queue would
+    // never empty.)
+    const int hostRounds = 300;
+    const int paintsWanted = 3 * (int) sections.size();
     int paints = 0;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    const auto done = test::pollUntil ([&] { return rounds.load() >= hostRounds && paints >= paintsWanted; }, [&]
     {
         test::dispatchPendingMessages();
         test::paintComponent (*sections[(size_t) paints++ % sections.size()]);
-    }
+    });
 
     stop.store (true);
     host.join();
     processor.releaseResources();
     test::dispatchPendingMessages();
 
-    EXPECT_GT (rounds.load(), 10);
-    EXPECT_GT (paints, 3);
+    EXPECT_TRUE (done) << "the host did " << rounds.load() << " of " << hostRounds << " rounds, "
+                       << paints << " of " << paintsWanted << " sections were painted";
 
     for (auto* control : allControls())
         EXPECT_TRUE (showsItsParameter (*control));
