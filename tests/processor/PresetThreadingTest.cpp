@@ -1,8 +1,10 @@
 #include "ProcessorFixture.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace brixolan::test
@@ -47,8 +49,9 @@ TEST_F (PresetThreadingTest, TheEditorAndAHostThreadUseThePresetsAtOnce)
     });
 
     int editorRounds = 0;
+    const auto deadline = std::chrono::steady_clock::now() + waitDeadline;
 
-    for (; editorRounds < 300 || hostRounds < 50; ++editorRounds)
+    for (; (editorRounds < 300 || hostRounds < 50) && std::chrono::steady_clock::now() < deadline; ++editorRounds)
     {
         presets.loadPreset (editorRounds % presets.getNumPresets());
         presets.rescanUserPresets();
@@ -56,13 +59,16 @@ TEST_F (PresetThreadingTest, TheEditorAndAHostThreadUseThePresetsAtOnce)
         if (editorRounds % 25 == 0)
             presets.saveUserPreset ("DELTA " + juce::String (editorRounds % 3));
 
+        // A read gives up while the host is in the middle of a publish (on a
+        // busy machine it may sit there for a while); a whole copy follows.
         PublishedPreset::Snapshot snapshot;
-        EXPECT_TRUE (presets.getPublishedPreset().read (snapshot));
+        EXPECT_TRUE (waitUntil ([&] { return presets.getPublishedPreset().read (snapshot); }));
         EXPECT_EQ (snapshot.name.isEmpty(), false);
     }
 
     stop = true;
     host.join();
+    EXPECT_GE (hostRounds.load(), 50) << "after " << editorRounds << " rounds of the editor";
 
     // Afterwards the lists and names agree again.
     const auto files = presets.getUserPresetFiles();

@@ -1,4 +1,5 @@
 #include "PublishedPreset.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -28,30 +29,43 @@ TEST (PublishedPreset, AReaderNeverSeesAHalfWrittenPreset)
     for (int i = 0; i < 1000; ++i)
         names.push_back (nameFor (i));
 
+    std::atomic<int> numWrites { 0 };
+
     std::thread writer ([&]
     {
         for (int round = 0; ! stop.load(); ++round)
+        {
             published.publish (round % 1000, names[(size_t) (round % 1000)]);
+            ++numWrites;
+        }
     });
 
+    // Reads go on until the reader has tried its share and both sides have
+    // done many rounds while the other ran. A read gives up while the writer
+    // is in the middle of a publish (on a busy machine the writer may sit
+    // there for a while), so only whole reads count.
+    int numAttempts = 0;
     int numReads = 0;
     int numMismatches = 0;
     PublishedPreset::Snapshot snapshot;
 
-    for (int i = 0; i < 200000; ++i)
+    const auto done = pollUntil ([&] { return numAttempts >= 200000 && numReads >= 10000 && numWrites.load() >= 10000; }, [&]
     {
+        ++numAttempts;
+
         if (! published.read (snapshot))
-            continue;
+            return;
 
         ++numReads;
 
         if (snapshot.name != names[(size_t) snapshot.index])
             ++numMismatches;
-    }
+    });
 
     stop = true;
     writer.join();
 
+    EXPECT_TRUE (done) << numAttempts << " reads tried, " << numReads << " whole, " << numWrites.load() << " writes";
     EXPECT_EQ (numMismatches, 0);
     EXPECT_GT (numReads, 0);
 }
