@@ -1,6 +1,8 @@
 // Loads the built BRIXOLAN.vst3 bundle through JUCE's own VST3 hosting, as a
 // host would, and checks what a host sees and hears.
 
+#include "MessageLoop.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -411,6 +413,9 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
         }
     });
 
+    // However the test ends, the audio thread stops before what it uses goes.
+    const juce::ScopeGuard stopAudio { [&] { stop = true; if (audio.joinable()) audio.join(); } };
+
     for (int round = 0; round < 20; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
@@ -423,26 +428,31 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
         editor->addToDesktop (0);
         editor->setVisible (true);
 
+        // At each size the window stays while the audio thread renders a
+        // block or two, with the message loop running meanwhile.
         for (const auto size : { juce::Point<int> (1200, 990), juce::Point<int> (800, 660), juce::Point<int> (2400, 1980),
                                  juce::Point<int> (1000, 825) })
         {
             editor->setSize (size.x, size.y);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            const auto blocksBefore = blocks.load();
+            ASSERT_TRUE (brixolan::test::runMessageLoopUntil ([&] { return blocks.load() >= blocksBefore + 2; }))
+                << "round " << round << ": " << blocks.load() - blocksBefore << " blocks rendered at "
+                << size.x << " x " << size.y;
         }
 
         // The framework's window embedding answers a resize of the plug-in's
-        // window with a call it posts without guarding: let it run while the
-        // host's window still exists, as it does in a host where windows stay
-        // open for longer than a test's moment.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        // window with a call it posts without guarding: what is pending runs
+        // while the host's window still exists, as it does in a host where
+        // windows stay open for longer than a test's moment. (Once the window
+        // is gone, the embedding no longer answers the window system.)
+        brixolan::test::dispatchPendingMessages();
         editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        brixolan::test::dispatchPendingMessages();
     }
 
     stop = true;
     audio.join();
 
-    EXPECT_GT (blocks.load(), 20);
     EXPECT_TRUE (finite.load());
     instance->releaseResources();
 }
