@@ -3,6 +3,7 @@
 #include "ValueTexts.h"
 #include "header/DisplayPages.h"
 #include "header/PresetBrowser.h"
+#include "header/SavePresetDialog.h"
 #include "look/DrawingHelpers.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
@@ -714,10 +715,7 @@ void DisplayPanel::showSavePresetDialog()
         return;
     }
 
-    auto* dialog = new juce::AlertWindow ("SAVE PRESET", "Name for the user preset:", juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", readCurrentPreset().name, "NAME", false);
-    dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = new SavePresetDialog (readCurrentPreset().name, this);
     saveDialog = dialog;
 
     // The window is alive while its callback runs and deletes itself after.
@@ -733,7 +731,7 @@ void DisplayPanel::handleSaveDialogResult (int result)
     if (result != 1 || saveDialog == nullptr)
         return;
 
-    const auto typedName = saveDialog->getTextEditorContents ("name");
+    const auto typedName = saveDialog->getTextEditorContents (SavePresetDialog::nameFieldName);
 
     if (! processor.presetManager.saveUserPreset (typedName))
         showSaveFailure (typedName);

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <set>
+#include <typeinfo>
 
 namespace brixolan::test
 {
@@ -532,6 +533,125 @@ TEST_F (PresetBrowserTest, CancellingTheDialogWritesNothing)
     EXPECT_EQ (modalAlert(), nullptr);
     EXPECT_TRUE (filesInPresetFolder().isEmpty());
     EXPECT_EQ (currentIndex(), 2);
+}
+
+//==============================================================================
+// The save dialog as a user meets it: in a real desktop window, typed into
+// through the window's own key handling. The name field has the keyboard
+// focus as soon as the window is up, with the proposed name selected, so that
+// what the user types replaces it.
+class SaveDialogOnScreen : public PresetBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return editor->isShowing(); })) << "the editor's window is up";
+
+        lead = writeUserPreset ("MY LEAD.brixolan", "<BRIXOLAN><PARAM id=\"filter_cutoff\" value=\"640\"/></BRIXOLAN>");
+        leadText = lead.loadFileAsString();
+        processor.presetManager.rescanUserPresets();
+        ASSERT_TRUE (processor.presetManager.loadPreset (numFactory));
+        setPlain ("filter_cutoff", 3300.0f);
+    }
+
+    // What has the keyboard focus, for failure messages.
+    static std::string describeFocus()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (focused == nullptr)
+            return "nothing has the keyboard focus";
+
+        return "the keyboard focus is on \"" + focused->getName().toStdString() + "\", a " + typeid (*focused).name();
+    }
+
+    // Keys as the window system hands them to a window: the key goes down,
+    // then it is pressed with its character.
+    static void type (juce::ComponentPeer& peer, const juce::String& text)
+    {
+        for (auto c : text)
+        {
+            peer.handleKeyUpOrDown (true);
+            peer.handleKeyPress ((int) c, c);
+        }
+    }
+
+    static void pressReturn (juce::ComponentPeer& peer)
+    {
+        peer.handleKeyUpOrDown (true);
+        peer.handleKeyPress (juce::KeyPress::returnKey, '\r');
+    }
+
+    // After SAVE: the dialog has gone and the display shows what was saved.
+    void expectSavedAsWarmPad (juce::Component::SafePointer<juce::AlertWindow> dialog)
+    {
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return dialog == nullptr; })) << "the dialog closes";
+        EXPECT_EQ (modalAlert(), nullptr) << "nothing reports a failure";
+        EXPECT_EQ (filesInPresetFolder(), juce::StringArray ("MY LEAD.brixolan", "WARM PAD.brixolan"));
+        EXPECT_EQ (lead.loadFileAsString(), leadText) << "the preset of the proposed name is left as it was";
+        EXPECT_EQ (display->describeScreen().presetLine, "013 WARM PAD");
+
+        processor.presetManager.loadPreset (0);
+        ASSERT_TRUE (processor.presetManager.loadPreset (numFactory + 1));
+        EXPECT_NEAR (processor.parameters.getRawParameterValue ("filter_cutoff")->load(), 3300.0f, 1.0f)
+            << "the new file holds the sound";
+    }
+
+    juce::File lead;
+    juce::String leadText;
+};
+
+TEST_F (SaveDialogOnScreen, TheNameFieldTakesTheTypedNameAndReturnSavesUnderIt)
+{
+    auto& dialog = openSaveDialog();
+    auto* field = dialog.getTextEditor ("name");
+    auto* peer = dialog.getPeer();
+    ASSERT_TRUE (field != nullptr && peer != nullptr);
+
+    // Other tests' windows share the display and may take the window
+    // system's focus meanwhile; the user would click the dialog to get it
+    // back, and the window system would hand it over.
+    const auto focusedField = pollUntil ([&] { return field->hasKeyboardFocus (false); }, [&]
+    {
+        if (! peer->isFocused())
+            peer->grabFocus();
+
+        dispatchOneMessageOrYield();
+    });
+
+    ASSERT_TRUE (focusedField) << describeFocus();
+    EXPECT_EQ (field->getHighlightedText(), "MY LEAD") << "the proposed name is selected";
+
+    // Typed at once, as a user types right after the window appears.
+    type (*peer, "Warm Pad");
+    EXPECT_EQ (field->getText(), "Warm Pad");
+    pressReturn (*peer);
+
+    expectSavedAsWarmPad (&dialog);
+}
+
+// The window system hands the dialog's window the focus at a time of its own
+// (a window manager maps a new window when it likes): the focus that arrives
+// then goes to the name field too.
+TEST_F (SaveDialogOnScreen, TheFocusTheWindowGetsLaterGoesToTheNameField)
+{
+    auto& dialog = openSaveDialog();
+    auto* field = dialog.getTextEditor ("name");
+    auto* peer = dialog.getPeer();
+    ASSERT_TRUE (field != nullptr && peer != nullptr);
+
+    // Nothing in the dialog had the focus yet when the window got it.
+    juce::Component::unfocusAllComponents();
+    peer->handleFocusGain();
+
+    ASSERT_TRUE (field->hasKeyboardFocus (false)) << describeFocus();
+    EXPECT_EQ (field->getHighlightedText(), "MY LEAD");
+    type (*peer, "Warm Pad");
+    pressReturn (*peer);
+
+    expectSavedAsWarmPad (&dialog);
 }
 
 // Makes a folder refuse new entries: by its permissions, or, where they do

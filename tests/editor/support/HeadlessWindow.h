@@ -74,7 +74,8 @@ public:
         return {};
     }
 
-private:
+    // The window's stand-in peer; tests may give one to other desktop
+    // components too.
     class Peer : public juce::ComponentPeer
     {
     public:
@@ -134,6 +135,7 @@ private:
         int numPaints = 0;
     };
 
+private:
     juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
 };
 
