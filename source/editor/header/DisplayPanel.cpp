@@ -640,7 +640,11 @@ void DisplayPanel::drawInfoPage (juce::Graphics& g, juce::Rectangle<float> area,
 //==============================================================================
 void DisplayPanel::loadPreset (int index)
 {
-    processor.presetManager.loadPreset (index);
+    // The user chose this very preset: when it cannot be loaded, say so.
+    // (Stepping passes over such a preset without a word.)
+    if (! processor.presetManager.loadPreset (index))
+        showLoadFailure (index);
+
     refreshScreen();
 }
 
@@ -741,14 +745,36 @@ void DisplayPanel::handleSaveDialogResult (int result)
 
 void DisplayPanel::showSaveFailure (const juce::String& typedName)
 {
+    const auto name = PresetManager::cleanPresetName (typedName);
+
+    showFailure ("SAVE FAILED",
+                 name.isEmpty()
+                     ? juce::String ("Spaces and / : * ? alone do not make a name.\n"
+                                     "Please type another name. Nothing was saved.")
+                     : "The file \"" + name + PresetManager::fileExtension + "\" could not be written in the user preset folder:\n"
+                           + PresetManager::getPresetDirectory().getFullPathName() + "\nNothing was saved.");
+}
+
+void DisplayPanel::showLoadFailure (int index)
+{
+    auto& presets = processor.presetManager;
+    const auto files = presets.getUserPresetFiles();
+    const auto numFactory = presets.getNumPresets() - files.size();
+    const auto file = files[juce::jlimit (0, juce::jmax (presets.getNumPresets() - 1, 0), index) - numFactory];
+
+    showFailure ("LOAD FAILED",
+                 file.existsAsFile()
+                     ? "The file \"" + file.getFileName() + "\" could not be read as a preset.\nNothing was changed."
+                     : "The file \"" + file.getFileName() + "\" is no longer in the user preset folder.\n"
+                           "Nothing was changed. RESCAN USER PRESETS updates the list.");
+}
+
+void DisplayPanel::showFailure (const juce::String& title, const juce::String& message)
+{
+    // One report at a time: a new one replaces the one still open.
     closeWindow (failureAlert);
 
-    const auto message = PresetManager::cleanPresetName (typedName).isEmpty()
-                             ? juce::String ("That name holds no character a file name can use. Nothing was saved.")
-                             : "The preset could not be written to the user preset folder:\n"
-                                   + PresetManager::getPresetDirectory().getFullPathName() + "\nNothing was saved.";
-
-    auto* alert = new juce::AlertWindow ("SAVE FAILED", message, juce::MessageBoxIconType::NoIcon, this);
+    auto* alert = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, this);
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     failureAlert = alert;
     alert->enterModalState (true, nullptr, true);

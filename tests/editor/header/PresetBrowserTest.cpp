@@ -171,6 +171,16 @@ protected:
         return *dialog;
     }
 
+    // An alert's message as the window gives it to a screen reader, after
+    // its title and ". ".
+    static juce::String reportText (const juce::AlertWindow& alert)
+    {
+        const auto text = alert.getDescription();
+        const auto prefix = alert.getName() + ". ";
+        EXPECT_TRUE (text.startsWith (prefix)) << text;
+        return text.substring (prefix.length());
+    }
+
     juce::StringArray filesInPresetFolder() const
     {
         juce::StringArray names;
@@ -734,14 +744,22 @@ TEST_F (PresetBrowserTest, EveryFailedSaveIsReported)
         const char* what;
         const char* typedName;
         std::function<void()> breakFolder;
+        juce::StringArray reportSays;
     };
 
+    const auto folderPath = presetFolder().getFullPathName();
+    const juce::StringArray noName { "Spaces and / : * ? alone do not make a name.",
+                                     "Please type another name. Nothing was saved." };
+
     const Case cases[] = {
-        { "a name empty once cleaned", " /// ", [] {} },
+        { "an empty name", "   ", [] {}, noName },
+        { "a name empty once cleaned", " /// ", [] {}, noName },
         { "a folder where the file should go", "Blocked", [this] { presetFolder().getChildFile ("BLOCKED.brixolan").createDirectory();
-                                                                    writeUserPreset ("BLOCKED.brixolan/inside.txt", "kept"); } },
+                                                                    writeUserPreset ("BLOCKED.brixolan/inside.txt", "kept"); },
+          { "The file \"BLOCKED.brixolan\" could not be written in the user preset folder:", folderPath, "Nothing was saved." } },
         { "a file where the folder should be", "Homeless", [this] { presetFolder().deleteRecursively();
-                                                                   presetFolder().replaceWithText ("in the way"); } },
+                                                                   presetFolder().replaceWithText ("in the way"); },
+          { "The file \"HOMELESS.brixolan\" could not be written in the user preset folder:", folderPath, "Nothing was saved." } },
     };
 
     for (const auto& c : cases)
@@ -760,6 +778,7 @@ TEST_F (PresetBrowserTest, EveryFailedSaveIsReported)
         auto* report = modalAlert();
         ASSERT_NE (report, nullptr);
         EXPECT_EQ (report->getName(), "SAVE FAILED");
+        EXPECT_EQ (reportText (*report), c.reportSays.joinIntoString ("\n"));
         EXPECT_EQ (currentIndex(), 8);
         press (*report, juce::KeyPress::escapeKey);
         EXPECT_EQ (modalAlert(), nullptr);
@@ -810,12 +829,81 @@ TEST_F (PresetBrowserTest, StepsPassOverPresetsThatCannotBeLoaded)
     EXPECT_EQ (currentIndex(), 0);
     encoder().setValue (encoder().getValue() - 1.0, juce::sendNotificationSync);
     EXPECT_EQ (currentIndex(), 10);
+    EXPECT_EQ (modalAlert(), nullptr) << "stepping past them says nothing";
 
     // Chosen from the menu, such a file changes nothing.
     openMenu();
     choose (12);
     EXPECT_EQ (currentIndex(), 10);
     EXPECT_EQ (display->describeScreen().presetLine, "011 NOISE DRONE");
+}
+
+// A user file chosen from the menu that cannot be loaded: the display stays
+// on the preset before, no parameter moves, and a report names the file.
+TEST_F (PresetBrowserTest, AChosenPresetThatCannotBeLoadedIsReportedAndChangesNothing)
+{
+    // A preset file as saved, cut short.
+    ASSERT_TRUE (processor.presetManager.saveUserPreset ("Whole"));
+    const auto whole = presetFolder().getChildFile ("WHOLE.brixolan").loadFileAsString();
+    writeUserPreset ("CUT SHORT.brixolan", whole.substring (0, whole.length() / 2));
+    writeUserPreset ("NOT XML.brixolan", "Warm Pad, cutoff 640 Hz");
+    auto gone = writeUserPreset ("GONE.brixolan", whole);
+    processor.presetManager.rescanUserPresets();
+    gone.deleteFile();
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray reportSays;
+    };
+
+    const Case cases[] = {
+        { "CUT SHORT", { "The file \"CUT SHORT.brixolan\" could not be read as a preset.", "Nothing was changed." } },
+        { "NOT XML", { "The file \"NOT XML.brixolan\" could not be read as a preset.", "Nothing was changed." } },
+        { "GONE", { "The file \"GONE.brixolan\" is no longer in the user preset folder.",
+                    "Nothing was changed. RESCAN USER PRESETS updates the list." } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.presetManager.loadPreset (5);
+        setPlain ("filter_cutoff", 1234.0f);
+        setPlain ("voice_mode", 2.0f);
+
+        std::vector<float> valuesBefore;
+
+        for (auto* parameter : processor.getParameters())
+            valuesBefore.push_back (parameter->getValue());
+
+        int index = -1;
+
+        for (int i = numFactory; i < processor.presetManager.getNumPresets(); ++i)
+            if (processor.presetManager.getPresetName (i) == c.name)
+                index = i;
+
+        ASSERT_GE (index, numFactory);
+        openMenu();
+        choose (index + 1);
+
+        auto* report = modalAlert();
+        ASSERT_NE (report, nullptr) << "the failure is reported";
+        EXPECT_EQ (report->getName(), "LOAD FAILED");
+        EXPECT_EQ (reportText (*report), c.reportSays.joinIntoString ("\n"));
+
+        EXPECT_EQ (currentIndex(), 5);
+        EXPECT_EQ (display->describeScreen().presetLine, "006 FUZZ LEAD");
+
+        std::vector<float> valuesAfter;
+
+        for (auto* parameter : processor.getParameters())
+            valuesAfter.push_back (parameter->getValue());
+
+        EXPECT_EQ (valuesAfter, valuesBefore) << "no parameter changed";
+
+        press (*report, juce::KeyPress::returnKey);
+        EXPECT_EQ (modalAlert(), nullptr);
+    }
 }
 
 //==============================================================================
