@@ -93,6 +93,12 @@ private:
         // current modifiers before the event is handled.
         lastPosition = position;
         juce::ModifierKeys::currentModifiers = modifiers;
+
+        // The window may have been closed under the pointer: what the user
+        // does after that reaches no window.
+        if (! juce::ComponentPeer::isValidPeer (peer))
+            return;
+
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::pen, position, modifiers,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 nextTime());
