@@ -10,7 +10,7 @@ LabeledFader::LabeledFader (PanelContext& contextToUse, const juce::String& id, 
     slider.setSliderStyle (juce::Slider::LinearVertical);
     detail::setUpParameterSlider (slider, context, parameterId);
     addAndMakeVisible (slider);
-    attachment = detail::attachSlider (slider, context, parameterId);
+    attachment = detail::attachSlider (slider, context, parameterId, gestureGuard);
 }
 
 LabeledFader::~LabeledFader()

@@ -29,6 +29,9 @@ private:
     juce::String parameterId;
     juce::String label;
     int height;
+    // Destroyed after the attachment: it ends the gesture of a drag the
+    // user had not finished when the control went away.
+    SliderGestureGuard gestureGuard;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledFader)

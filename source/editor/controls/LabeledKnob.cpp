@@ -12,7 +12,7 @@ LabeledKnob::LabeledKnob (PanelContext& contextToUse, const juce::String& id, co
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
     slider.setMouseDragSensitivity (style == KnobStyle::Large ? 320 : 220);
     addAndMakeVisible (slider);
-    attachment = detail::attachSlider (slider, context, parameterId);
+    attachment = detail::attachSlider (slider, context, parameterId, gestureGuard);
 }
 
 LabeledKnob::~LabeledKnob()

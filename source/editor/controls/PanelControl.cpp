@@ -51,7 +51,8 @@ namespace detail
     }
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-        attachSlider (juce::Slider& slider, PanelContext& context, const juce::String& parameterId)
+        attachSlider (juce::Slider& slider, PanelContext& context, const juce::String& parameterId,
+                      SliderGestureGuard& gestureGuard)
     {
         auto* parameter = findParameter (context, parameterId);
 
@@ -62,6 +63,7 @@ namespace detail
 
         auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
             *context.parameters, parameterId, slider);
+        gestureGuard.watch (slider, *parameter);
         enableDefaultOnDoubleClick (slider, *context.parameters, parameterId);
         slider.setTooltip (parameter->getName (64));
         return attachment;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PanelContext.h"
+#include "controls/SliderGestureGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,9 +50,12 @@ namespace detail
     void setUpParameterSlider (juce::Slider& slider, PanelContext& context, const juce::String& parameterId);
 
     // Binds the slider to its parameter (nothing when the tree lacks it),
-    // with the parameter's default on double-click and its name as tooltip.
+    // with the parameter's default on double-click and its name as tooltip,
+    // and has the guard end a drag's gesture that the control's deletion
+    // would leave open.
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-        attachSlider (juce::Slider& slider, PanelContext& context, const juce::String& parameterId);
+        attachSlider (juce::Slider& slider, PanelContext& context, const juce::String& parameterId,
+                      SliderGestureGuard& gestureGuard);
 } // namespace detail
 
 } // namespace brixolan
