@@ -458,3 +458,118 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Gestures as the host sees them: the plug-in's begin and end of each edit.
+
+#include "EmbeddedWindowPointer.h"
+#include "MessageLoop.h"
+
+namespace
+{
+
+// The begins and ends of edits a hosted plug-in reports, by parameter name.
+class HostGestureLog : public juce::AudioProcessorListener
+{
+public:
+    explicit HostGestureLog (juce::AudioPluginInstance& instanceToWatch) : instance (instanceToWatch)
+    {
+        instance.addListener (this);
+    }
+
+    ~HostGestureLog() override { instance.removeListener (this); }
+
+    // The parameters whose edits have begun and not yet ended.
+    juce::StringArray held() const
+    {
+        juce::StringArray names;
+
+        for (const auto& [name, count] : begun)
+            if (count > (ended.count (name) > 0 ? ended.at (name) : 0))
+                names.add (name);
+
+        return names;
+    }
+
+    int numBegins() const noexcept { return totalBegins; }
+    juce::String describe() const { return events.isEmpty() ? juce::String ("no edits") : events.joinIntoString (", "); }
+    const juce::StringArray& unmatchedEnds() const noexcept { return endsWithoutBegin; }
+
+private:
+    juce::String nameOf (int index) const
+    {
+        auto* parameter = instance.getParameters()[index];
+        return parameter != nullptr ? parameter->getName (1024) : "#" + juce::String (index);
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        const auto name = nameOf (index);
+        ++begun[name];
+        ++totalBegins;
+        events.add ("begin " + name);
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        const auto name = nameOf (index);
+        events.add ("end " + name);
+
+        if (ended[name] >= begun[name])
+            endsWithoutBegin.add (name);
+
+        ++ended[name];
+    }
+
+    juce::AudioPluginInstance& instance;
+    std::map<juce::String, int> begun, ended;
+    int totalBegins = 0;
+    juce::StringArray events, endsWithoutBegin;
+};
+
+// A host recording automation in touch mode holds a parameter from the
+// plug-in's begin of an edit to its end. The user holds a knob down in the
+// plug-in's window and the host closes the window: the plug-in must end the
+// edit it began, once, or the host keeps the parameter held.
+TEST_F (HostedPluginTest, ClosingTheWindowWhileAKnobIsHeldEndsItsEdit)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    HostGestureLog log (*instance);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1200);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_NE (editor->getPeer(), nullptr);
+
+    // The centre of the VOLUME knob in the window at its initial size.
+    const juce::Point<int> volumeKnob { 1036, 83 };
+    brixolan::test::EmbeddedWindowPointer pointer (editor->getPeer()->getNativeHandle());
+
+    ASSERT_TRUE (brixolan::test::runMessageLoopUntil ([&] { return pointer.hasEmbeddedWindowAt (volumeKnob); }))
+        << "the plug-in's window never appeared in the host's";
+    ASSERT_TRUE (pointer.pressAt (volumeKnob));
+    ASSERT_TRUE (brixolan::test::runMessageLoopUntil ([&] { return log.numBegins() > 0; }))
+        << "the press began no edit: " << log.describe();
+    ASSERT_EQ (log.held().size(), 1) << log.describe();
+    const auto heldName = log.held()[0];
+    EXPECT_EQ (heldName, "Volume") << "the press did not reach the VOLUME knob";
+
+    // The host closes the plug-in's window with the button still down.
+    editor.reset();
+
+    EXPECT_TRUE (log.held().isEmpty()) << heldName << " is still held: " << log.describe();
+    EXPECT_TRUE (log.unmatchedEnds().isEmpty()) << log.describe();
+
+    brixolan::test::dispatchPendingMessages();
+    EXPECT_TRUE (log.held().isEmpty()) << log.describe();
+    EXPECT_TRUE (log.unmatchedEnds().isEmpty()) << log.describe();
+}
+
+} // namespace
