@@ -50,7 +50,7 @@ namespace
 
 BrixolanProcessor::BrixolanProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "BRIXOLAN", createParameterLayout()),
+      parameters (*this, nullptr, stateType, createParameterLayout()),
       presetManager (parameters),
       parameterCache (parameters),
       initialProgramCount (getNumPrograms())
@@ -277,8 +277,12 @@ void BrixolanProcessor::changeProgramName (int, const juce::String&)
 void BrixolanProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
-    state.setProperty (presetNameProperty, presetManager.getCurrentName(), nullptr);
-    state.setProperty (presetIndexProperty, presetManager.getCurrentIndex(), nullptr);
+
+    // The name and the index are taken together: a program change or a load
+    // in between would save one preset's name with another's index.
+    const auto current = presetManager.getCurrentPreset();
+    state.setProperty (presetNameProperty, current.name, nullptr);
+    state.setProperty (presetIndexProperty, current.index, nullptr);
     StateBlob::write (state, destData);
 }
 
@@ -286,7 +290,7 @@ void BrixolanProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = StateBlob::read (data, sizeInBytes);
 
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (stateType))
         restoreState (*xml);
 }
 
@@ -294,7 +298,7 @@ void BrixolanProcessor::restoreState (const juce::XmlElement& xml)
 {
     // Rebuilt under the tree's own type, so a blob that spelled the root in
     // another letter case does not rename the live tree.
-    juce::ValueTree state (parameters.state.getType());
+    juce::ValueTree state (stateType);
     state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (xml), nullptr);
 
     // The framework gives a parameter without a child its default, and takes

@@ -46,6 +46,11 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // The parameter tree's type, the root tag of the state blob. Compare with
+    // this rather than the live tree's type: a host thread restoring a state
+    // replaces the live root while others read it.
+    static constexpr const char* stateType = "BRIXOLAN";
+
     juce::AudioProcessorValueTreeState parameters;
     PresetManager presetManager;
     juce::MidiKeyboardState keyboardState;

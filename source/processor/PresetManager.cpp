@@ -111,6 +111,12 @@ juce::String PresetManager::getCurrentName() const
     return currentName;
 }
 
+PresetManager::CurrentPreset PresetManager::getCurrentPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    return { currentIndex, currentName };
+}
+
 void PresetManager::setCurrentPreset (int index, const juce::String& name)
 {
     // Publishing under the lock keeps its writers to one at a time.

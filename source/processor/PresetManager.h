@@ -60,8 +60,19 @@ public:
 
     static constexpr const char* fileExtension = ".brixolan";
 
+    struct CurrentPreset
+    {
+        int index = 0;
+        juce::String name;
+    };
+
     int getCurrentIndex() const;
     juce::String getCurrentName() const;
+
+    // The current index and name together, as one preset: asked for one
+    // after the other, a change in between would pair one preset's name
+    // with another's index.
+    CurrentPreset getCurrentPreset() const;
 
     // A copy of the user files in list order.
     juce::Array<juce::File> getUserPresetFiles() const;
