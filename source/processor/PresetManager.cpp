@@ -146,9 +146,14 @@ juce::String PresetManager::getPresetName (int index) const
 
     if (index >= numFactory)
         if (const auto file = getUserFile (index); file != juce::File())
-            return file.getFileNameWithoutExtension().toUpperCase();
+            return nameOfUserFile (file);
 
     return {};
+}
+
+juce::String PresetManager::nameOfUserFile (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension().toUpperCase();
 }
 
 juce::String PresetManager::getPresetCategory (int index) const
@@ -185,29 +190,43 @@ void PresetManager::applyUserPreset (const juce::XmlElement& root)
 
 bool PresetManager::loadPreset (int index)
 {
+    // The index is clamped and the file taken from one view of the list, so
+    // that a rescan on another thread cannot pair one file's values with
+    // another's name or place.
+    const auto files = getUserPresetFiles();
     const auto numFactory = numFactoryPresets();
-    const auto last = juce::jmax (getNumPresets() - 1, 0);
+    const auto last = juce::jmax (numFactory + files.size() - 1, 0);
     const auto i = index < 0 ? 0 : juce::jmin (index, last);
 
     if (i < numFactory)
     {
+        const auto& preset = getFactoryPresets()[(size_t) i];
         resetToDefaults();
 
-        for (const auto& [parameterId, value] : getFactoryPresets()[(size_t) i].values)
+        for (const auto& [parameterId, value] : preset.values)
             applyValue (parameterId, value);
-    }
-    else if (auto xml = readPresetXml (getUserFile (i)))
-    {
-        applyUserPreset (*xml);
-    }
-    else
-    {
-        // A file that is gone or unreadable changes no value; naming it as
-        // the current preset would claim a sound that was never loaded.
-        return false;
+
+        setCurrentPreset (i, preset.name);
+        return true;
     }
 
-    setCurrentPreset (i, getPresetName (i));
+    const auto file = files[i - numFactory];
+    const auto xml = readPresetXml (file);
+
+    // A file that is gone or unreadable changes no value; naming it as the
+    // current preset would claim a sound that was never loaded.
+    if (xml == nullptr)
+        return false;
+
+    applyUserPreset (*xml);
+
+    // The list may have been rescanned while the values were set: the file
+    // becomes current at its place in the list as it is now. One that is gone
+    // by then keeps its name, which describes the loaded sound, but no place,
+    // as a rescan after the load would leave it.
+    const juce::ScopedLock sl (lock);
+    const auto position = userPresetFiles.indexOf (file);
+    setCurrentPreset (position >= 0 ? numFactory + position : -1, nameOfUserFile (file));
     return true;
 }
 
@@ -259,20 +278,32 @@ bool PresetManager::saveUserPreset (const juce::String& typedName)
 
     // Find the written file by the platform's own file identity: on a
     // case-sensitive system "my bass" and "MY BASS" are two different files.
+    // The identities are read outside the lock; the file found is the entry
+    // as the list holds it.
     const auto written = target.getFileIdentifier();
     const auto files = getUserPresetFiles();
-    auto position = files.indexOf (target);
+    auto listed = files.contains (target) ? target : juce::File();
 
-    for (int i = 0; position < 0 && written != 0 && i < files.size(); ++i)
+    for (int i = 0; listed == juce::File() && written != 0 && i < files.size(); ++i)
         if (files.getReference (i).getFileIdentifier() == written)
-            position = i;
+            listed = files.getReference (i);
 
-    if (position >= 0)
-        setCurrentPreset (numFactoryPresets() + position, name);
+    if (afterSaveRescan)
+        afterSaveRescan();
 
-    // A file that was written but is not listed (a name the file system
-    // swallows) leaves the current preset as it was, rather than pointing the
-    // index at another file.
+    // Another thread may have rescanned since: the entry becomes current at
+    // its place in the list as it is now. A file that was written but is not
+    // listed (a name the file system swallows, or removed meanwhile) leaves
+    // the current preset as it was, rather than pointing the index at
+    // another file.
+    if (listed != juce::File())
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (const auto position = userPresetFiles.indexOf (listed); position >= 0)
+            setCurrentPreset (numFactoryPresets() + position, name);
+    }
+
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 namespace brixolan
 {
 
@@ -43,11 +45,13 @@ public:
 
     // Any index is accepted and clamped into the list. A user file that is
     // gone or cannot be read changes nothing and does not become current:
-    // false then.
+    // false then. A loaded file becomes current at its place in the list as
+    // the list is when its values are set (another thread may rescan).
     bool loadPreset (int index);
 
     // Saves the current parameter values under the cleaned, upper-case name;
-    // true when the file was written.
+    // true when the file was written. The written file becomes current at its
+    // place in the list, as the list is at that moment.
     bool saveUserPreset (const juce::String& typedName);
 
     void resetToDefaults();
@@ -86,6 +90,12 @@ public:
 
     juce::AudioProcessorValueTreeState* apvts;
 
+    // Runs on the saving thread inside saveUserPreset, after the save's own
+    // rescan has listed the written file and before that file becomes
+    // current. Empty unless a test sets it, to change the list at exactly
+    // that moment as another thread's rescan might.
+    std::function<void()> afterSaveRescan;
+
 private:
     juce::CriticalSection lock;
     juce::Array<juce::File> userPresetFiles;
@@ -94,6 +104,7 @@ private:
     PublishedPreset published { 0, "INIT" };
 
     juce::File getUserFile (int index) const;
+    static juce::String nameOfUserFile (const juce::File& file);
     void applyValue (const juce::String& parameterId, float plainValue);
     void applyUserPreset (const juce::XmlElement& root);
 

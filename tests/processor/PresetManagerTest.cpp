@@ -5,6 +5,7 @@
 #include <clocale>
 #include <functional>
 #include <locale>
+#include <utility>
 
 namespace brixolan::test
 {
@@ -532,6 +533,150 @@ TEST_F (PresetManagerTest, RescanKeepsTheCurrentFileCurrent)
     manager.rescanUserPresets();
     EXPECT_EQ (manager.getCurrentIndex(), 999);
     EXPECT_EQ (manager.getCurrentName(), "ELSEWHERE");
+}
+
+//==============================================================================
+// The list may change in the middle of a load or a save: the editor rescans
+// or saves on the message thread while a host changes programs on its own,
+// or the other way round. What becomes current is the preset whose values
+// were loaded or written, by its name and by its index.
+
+// Runs an action once, from within the next change of a parameter. The
+// framework calls parameter listeners at once, on the changing thread, so
+// the action runs in the middle of a load, as another thread's would.
+class DuringNextChange : public juce::AudioProcessorParameter::Listener
+{
+public:
+    DuringNextChange (juce::AudioProcessorParameter& p, std::function<void()> actionToRun)
+        : parameter (p), action (std::move (actionToRun))
+    {
+        parameter.addListener (this);
+    }
+
+    ~DuringNextChange() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (auto toRun = std::exchange (action, nullptr))
+            toRun();
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    bool hasRun() const { return action == nullptr; }
+
+private:
+    juce::AudioProcessorParameter& parameter;
+    std::function<void()> action;
+};
+
+// A change to the folder, made and rescanned in the middle of a load or a
+// save of "C" among "A" and "E", and where "C" is listed afterwards (-1: not
+// at all).
+struct ListChange
+{
+    const char* what;
+    const char* fileToAdd;
+    const char* fileToRemove;
+    int expectedPosition;
+};
+
+const ListChange listChanges[] = {
+    { "a file added ahead", "B.brixolan", nullptr, 2 },
+    { "a file ahead removed", nullptr, "A.brixolan", 0 },
+    { "a file added behind", "D.brixolan", nullptr, 1 },
+    { "the file itself removed", nullptr, "C.brixolan", -1 },
+};
+
+class PresetListChangeTest : public PresetManagerTest
+{
+protected:
+    void startWith (std::initializer_list<const char*> fileNames)
+    {
+        for (const auto& f : presetFolder().findChildFiles (juce::File::findFiles, false))
+            f.deleteFile();
+
+        for (const auto* fileName : fileNames)
+            writePresetFile (fileName, presetWith ("<PARAM id=\"filter_cutoff\" value=\"" + juce::String (cutoffOf (fileName)) + "\"/>"));
+
+        manager.rescanUserPresets();
+        manager.loadPreset (5);
+    }
+
+    // Each file's own cutoff, to tell which one was loaded.
+    static int cutoffOf (const juce::String& fileName) { return 300 + 100 * (fileName[0] - 'A'); }
+
+    void changeAndRescan (const ListChange& change)
+    {
+        if (change.fileToAdd != nullptr)
+            writePresetFile (change.fileToAdd, presetWith (""));
+
+        if (change.fileToRemove != nullptr)
+            presetFolder().getChildFile (change.fileToRemove).deleteFile();
+
+        manager.rescanUserPresets();
+    }
+
+    // The current preset, published and asked for, with the file at its index.
+    std::string currentPreset()
+    {
+        PublishedPreset::Snapshot published;
+        EXPECT_TRUE (manager.getPublishedPreset().read (published));
+        const auto files = manager.getUserPresetFiles();
+        const auto file = files[manager.getCurrentIndex() - numFactory];
+
+        return (juce::String (manager.getCurrentIndex()) + " " + manager.getCurrentName()
+                + " (" + (file == juce::File() ? juce::String ("no file") : file.getFileName()) + ")"
+                + ", published " + juce::String (published.index) + " " + published.name).toStdString();
+    }
+
+    static std::string describe (int index, const juce::String& name, const juce::String& fileName)
+    {
+        return (juce::String (index) + " " + name + " (" + fileName + "), published " + juce::String (index) + " " + name).toStdString();
+    }
+};
+
+TEST_F (PresetListChangeTest, APresetLoadedWhileTheListChangesIsCurrentByNameAndIndex)
+{
+    for (const auto& change : listChanges)
+    {
+        SCOPED_TRACE (change.what);
+        startWith ({ "A.brixolan", "C.brixolan", "E.brixolan" });
+
+        DuringNextChange rescan (*processor.getParameters()[0], [&] { changeAndRescan (change); });
+        EXPECT_TRUE (manager.loadPreset (numFactory + 1));
+        EXPECT_TRUE (rescan.hasRun());
+
+        // The values are the file's; a file gone since keeps its name, as a
+        // rescan would leave it, but no place in the list.
+        EXPECT_NEAR (plain ("filter_cutoff"), (float) cutoffOf ("C"), 0.01f);
+
+        if (change.expectedPosition >= 0)
+            EXPECT_EQ (currentPreset(), describe (numFactory + change.expectedPosition, "C", "C.brixolan"));
+        else
+            EXPECT_EQ (currentPreset(), describe (-1, "C", "no file"));
+    }
+}
+
+TEST_F (PresetListChangeTest, APresetSavedWhileTheListChangesIsCurrentByNameAndIndex)
+{
+    for (const auto& change : listChanges)
+    {
+        SCOPED_TRACE (change.what);
+        startWith ({ "A.brixolan", "E.brixolan" });
+        const auto before = currentPreset();
+
+        manager.afterSaveRescan = [&] { changeAndRescan (change); };
+        EXPECT_TRUE (manager.saveUserPreset ("c"));
+        manager.afterSaveRescan = nullptr;
+
+        // A written file that is gone by then is no place to point at: the
+        // current preset stays as it was.
+        if (change.expectedPosition >= 0)
+            EXPECT_EQ (currentPreset(), describe (numFactory + change.expectedPosition, "C", "C.brixolan"));
+        else
+            EXPECT_EQ (currentPreset(), before);
+    }
 }
 
 // Whatever makes a preset current also publishes it for other threads.
