@@ -374,6 +374,121 @@ TEST_F (HostedPluginTest, RestoredSoundSurvivesAPresetIndexThatNoLongerExists)
     }
 }
 
+// The plug-in's own state inside a hosted state: the blob the plug-in wrote,
+// ahead of the wrapper's private data; null when there is none.
+std::unique_ptr<juce::XmlElement> ownStateIn (const juce::MemoryBlock& hostedState)
+{
+    auto hosted = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize());
+    auto* component = hosted != nullptr ? hosted->getChildByName ("IComponent") : nullptr;
+
+    if (component == nullptr)
+        return {};
+
+    juce::MemoryBlock componentState;
+    componentState.fromBase64Encoding (component->getAllSubText());
+
+    if (componentState.getSize() < 8)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (componentState.getData());
+    const auto ownSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    return ownSize <= componentState.getSize() ? juce::AudioProcessor::getXmlFromBinary (bytes, (int) ownSize) : nullptr;
+}
+
+// A busy host: it changes programs on a thread of its own and renders on the
+// audio thread while the message thread restores and saves states. Every
+// state saved names the program whose index it carries, and the audio stays
+// finite. Under ThreadSanitizer this runs the wrapper's threads against ours.
+TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSavedAndRendered)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    std::vector<juce::MemoryBlock> states;
+
+    for (const auto program : { 3, 8 })
+    {
+        instance->setCurrentProgram (program);
+        states.emplace_back();
+        instance->getStateInformation (states.back());
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<int> programChanges { 0 };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        while (! stop)
+        {
+            juce::MidiBuffer midi;
+
+            if (blocks % 50 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + blocks % 24, 0.8f), 0);
+
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        finite = false;
+
+            ++blocks;
+        }
+    });
+
+    std::thread programs ([&]
+    {
+        for (int round = 0; ! stop; ++round)
+        {
+            instance->setCurrentProgram (round % factoryProgramNames.size());
+            ++programChanges;
+            std::this_thread::yield();
+        }
+    });
+
+    std::vector<juce::MemoryBlock> saved;
+
+    for (int round = 0; round < 100 || programChanges < 100 || blocks < 100; ++round)
+    {
+        const auto& state = states[(size_t) round % states.size()];
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        saved.emplace_back();
+        instance->getStateInformation (saved.back());
+        brixolan::test::dispatchPendingMessages();
+    }
+
+    stop = true;
+    audio.join();
+    programs.join();
+
+    int numMismatched = 0;
+    juce::String example;
+
+    for (const auto& hostedState : saved)
+    {
+        const auto own = ownStateIn (hostedState);
+        const auto index = own != nullptr ? own->getIntAttribute ("presetIndex", -1) : -1;
+        const auto name = own != nullptr ? own->getStringAttribute ("presetName") : juce::String ("no state");
+
+        if (! juce::isPositiveAndBelow (index, factoryProgramNames.size()) || factoryProgramNames[index] != name)
+        {
+            ++numMismatched;
+            example = name + " at index " + juce::String (index);
+        }
+    }
+
+    EXPECT_EQ (numMismatched, 0) << "of " << saved.size() << " states, e.g. " << example;
+    EXPECT_TRUE (finite.load());
+    instance->releaseResources();
+}
+
 // A host opens, resizes and closes the plug-in's own window again and again
 // while it keeps rendering audio on its audio thread.
 TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
