@@ -60,9 +60,9 @@ target_link_libraries(Brixolan
         brixolan_engine
         juce::juce_recommended_config_flags)
 
-# The sanitizer build is a debug build of the framework: its assertions are
+# The sanitizer builds are debug builds of the framework: its assertions are
 # live there, and logged, so the tests can fail on them.
-if(BRIXOLAN_SANITIZE)
+if(BRIXOLAN_SANITIZE OR BRIXOLAN_SANITIZE_THREAD)
     target_compile_definitions(Brixolan PUBLIC JUCE_LOG_ASSERTIONS=1)
 endif()
 
