@@ -70,6 +70,13 @@ namespace
     {
         return { c1, x1, y, c2, x2, y, false };
     }
+
+    // The lit part of a glow cell: inside its socket's rim.
+    juce::Rectangle<float> litCellArea (juce::Rectangle<float> cell)
+    {
+        return { cell.getX() + 1.0f, cell.getY() + 1.0f, juce::jmax (0.0f, cell.getWidth() - 2.0f),
+                 juce::jmax (0.0f, cell.getHeight() - 2.0f) };
+    }
 } // namespace
 
 //==============================================================================
@@ -109,14 +116,15 @@ void TubeWindow::timerCallback()
     phase = advanceShimmerPhase (phase);
     flicker = (random.nextFloat() - 0.5f) * 0.05f + flicker * 0.75f;
 
-    // The window shows its valves at 32 steps of brightness: a tick that
-    // moves neither costs no repaint.
-    const std::pair<int, int> levels (getValveLevel (getBrightness()), getValveLevel (getRightValveBrightness()));
+    // Shimmer and flicker move the brightness on nearly every tick, and the
+    // window follows it continuously; only a tick that leaves both valves
+    // as they were costs no repaint.
+    const std::pair<float, float> brightness (getBrightness(), getRightValveBrightness());
 
-    if (levels == paintedLevels)
+    if (brightness == paintedBrightness)
         return;
 
-    paintedLevels = levels;
+    paintedBrightness = brightness;
 
     // Only the glass and the two columns of cells change. They lie well
     // inside the window, also once the editor's scale rounds them out to
@@ -135,14 +143,15 @@ void TubeWindow::timerCallback()
             repaint (area.getSmallestIntegerContainer());
 }
 
-int TubeWindow::getValveLevel (float brightness) noexcept
+void TubeWindow::setAnimationState (float newGlow, float newPhase, float newFlicker) noexcept
 {
-    return juce::roundToInt (juce::jlimit (0.0f, 1.0f, brightness) * (float) (numValveLevels - 1));
+    glow = newGlow;
+    phase = newPhase;
+    flicker = newFlicker;
 }
 
 float TubeWindow::getRightValveBrightness() const noexcept
 {
-    // The right valve flickers against the left one, at half its strength.
     return juce::jlimit (0.0f, 1.0f, getBrightness() - 1.5f * flicker);
 }
 
@@ -196,29 +205,42 @@ void TubeWindow::paint (juce::Graphics& g)
 {
     // Everything is drawn from images that hold physical pixels: drawn one to
     // one with the cheapest resampling, they are plain copies to the nearest
-    // pixel, which keeps 30 repaints a second cheap.
+    // pixel, which keeps 30 repaints a second cheap. Each image covers whole
+    // physical pixels, so wherever the window's origin lies on a physical
+    // pixel its pixels land exactly where drawing directly would put them.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto drawPhysical = [&] (const juce::Image& image, juce::Point<float> topLeft)
+    const auto drawPhysical = [&] (const juce::Image& image, juce::Rectangle<float> area)
     {
-        drawPhysicalImage (g, image, topLeft);
+        drawPhysicalImage (g, image, toWholePhysicalPixels (area, scale).getPosition());
     };
 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    drawPhysical (renderTubeBackground (g), {});
+    const auto& background = renderTubeBackground (g);
     forgetLiveImagesUnlessDrawnAt (scale);
 
+    // The housing around the glass; the left valve's image brings the
+    // housing's pixels under the glass along.
     const auto glass = getGlassArea();
+    juce::RectangleList<int> aroundGlass (background.getBounds());
+
+    if (! glass.isEmpty())
+        aroundGlass.subtract ((toWholePhysicalPixels (glass, scale) * scale).toNearestInt());
+
+    for (const auto& part : aroundGlass)
+        drawPhysicalImage (g, background.getClippedImage (part), part.toFloat().getPosition() / scale);
+
     const auto glassCentreY = glass.getY() + glass.getHeight() / 2.0f;
     const auto halfWidth = glass.getWidth() / 2.0f;
-    const auto leftLevel = getValveLevel (getBrightness());
-    const auto rightLevel = getValveLevel (getRightValveBrightness());
-    const auto b = (float) leftLevel / (float) (numValveLevels - 1);
+    const auto b = getBrightness();
 
     // Glow cells: those next to the glass catch the most light, the lower
-    // row more than the upper one. The lit cell is one image, drawn at each
-    // cell's intensity; the cells follow the valves' brightness steps.
-    for (const auto& cell : getGlowCells())
+    // row more than the upper one. Each lit cell is an image, drawn at the
+    // cell's intensity.
+    const auto cells = getGlowCells();
+
+    for (int i = 0; i < juce::jmin (cells.size(), numGlowCells); ++i)
     {
+        const auto& cell = cells.getReference (i);
         const auto cx = cell.getX() + cell.getWidth() / 2.0f;
         const auto distance = halfWidth > 0.0f
                                 ? juce::jmin (std::abs (cx - glass.getRight()), std::abs (cx - glass.getX())) / halfWidth
@@ -230,20 +252,16 @@ void TubeWindow::paint (juce::Graphics& g)
             continue;
 
         g.setOpacity ((float) alpha / 255.0f);
-        drawPhysical (getLitCellImage (scale), cell.getPosition() + juce::Point<float> (1.0f, 1.0f));
+        drawPhysical (getLitCellImage (scale, i, cell), litCellArea (cell));
     }
 
     g.setOpacity (1.0f);
 
     if (! glass.isEmpty())
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (roundedEach (glass));
-        drawPhysical (getValveImage (scale, 0, leftLevel), glass.getPosition());
-        drawPhysical (getValveImage (scale, 1, rightLevel), glass.getPosition());
+        drawPhysical (getValveImageAt (scale, 0, b), glass);
+        drawPhysical (getValveImageAt (scale, 1, getRightValveBrightness()), glass.expanded (2.0f));
     }
-
-    drawPhysical (getGlassOverlayImage (scale), glass.getPosition() - juce::Point<float> (2.0f, 2.0f));
 }
 
 //==============================================================================
@@ -256,24 +274,33 @@ void TubeWindow::forgetLiveImagesUnlessDrawnAt (float scale)
         return;
 
     liveImagesPixelSize = pixelSize;
-    litCellImage = {};
-    glassOverlayImage = {};
+    forgetLiveImages();
+}
+
+void TubeWindow::forgetLiveImages()
+{
+    for (auto& image : litCellImages)
+        image = {};
 
     for (auto& images : valveImages)
         for (auto& image : images)
             image = {};
+
+    for (auto& image : valveMixes)
+        image = {};
+
+    valveMixPositions = { -1, -1 };
 }
 
-const juce::Image& TubeWindow::getLitCellImage (float scale)
+const juce::Image& TubeWindow::getLitCellImage (float scale, int index, juce::Rectangle<float> cell)
 {
-    if (litCellImage.isNull())
-    {
-        const auto cell = getGlowCells().getFirst();
-        const juce::Rectangle<float> lit (cell.getX() + 1.0f, cell.getY() + 1.0f,
-                                          juce::jmax (0.0f, cell.getWidth() - 2.0f),
-                                          juce::jmax (0.0f, cell.getHeight() - 2.0f));
+    auto& image = litCellImages[(size_t) index];
 
-        litCellImage = renderPhysicalImage (scale, lit, [&] (juce::Graphics& ig)
+    if (image.isNull())
+    {
+        const auto lit = litCellArea (cell);
+
+        image = renderPhysicalImage (scale, toWholePhysicalPixels (lit, scale), [&] (juce::Graphics& ig)
         {
             const auto cx = cell.getCentreX();
             ig.setGradientFill (juce::ColourGradient (Palette::tubeOrange, cx, cell.getBottom(),
@@ -283,7 +310,7 @@ const juce::Image& TubeWindow::getLitCellImage (float scale)
         });
     }
 
-    return litCellImage;
+    return image;
 }
 
 const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
@@ -293,50 +320,82 @@ const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
     if (image.isNull())
     {
         const auto glass = getGlassArea();
+        auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
+        const auto leftValve = valves.removeFromLeft (valves.getWidth() / 2.0f);
+        const auto brightness = (float) level / (float) (numValveLevels - 1);
 
-        image = renderPhysicalImage (scale, glass, [&] (juce::Graphics& ig)
+        if (side == 0)
         {
-            ig.reduceClipRegion (roundedEach (glass));
-            auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
-            const auto leftValve = valves.removeFromLeft (valves.getWidth() / 2.0f);
-            drawTubeHousing (ig, side == 0 ? leftValve : valves, (float) level / (float) (numValveLevels - 1));
-        });
+            // The left valve over the glass as the housing shows it: no
+            // pixel of it is transparent.
+            image = renderPhysicalImage (scale, toWholePhysicalPixels (glass, scale), [&] (juce::Graphics& ig)
+            {
+                ig.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+                drawPhysicalImage (ig, cachedBackground, {});
+                ig.reduceClipRegion (roundedEach (glass));
+                drawTubeHousing (ig, leftValve, brightness);
+            });
+        }
+        else
+        {
+            // The right valve, then what lies in front of both: the
+            // reflection band on the glass and the glass's frame.
+            image = renderPhysicalImage (scale, toWholePhysicalPixels (glass.expanded (2.0f), scale),
+                                         [&] (juce::Graphics& ig)
+            {
+                {
+                    juce::Graphics::ScopedSaveState state (ig);
+                    ig.reduceClipRegion (roundedEach (glass));
+                    drawTubeHousing (ig, valves, brightness);
+
+                    const auto gw = glass.getWidth();
+                    juce::Path band;
+                    band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
+                    band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
+                    band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
+                    band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
+                    band.closeSubPath();
+                    ig.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
+                    ig.fillPath (band);
+                }
+
+                ig.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+                ig.drawRoundedRectangle (glass, 3.0f, 1.5f);
+            });
+        }
     }
 
     return image;
 }
 
-const juce::Image& TubeWindow::getGlassOverlayImage (float scale)
+const juce::Image& TubeWindow::getValveImageAt (float scale, int side, float brightness)
 {
-    if (glassOverlayImage.isNull())
+    // Where the brightness lies among the steps, in 1/256 of a step. The mix
+    // of two steps' premultiplied pixels is exact, and the valve's drawing
+    // changes smoothly with its brightness, so the mix matches the valve
+    // drawn at the brightness in between to within the drawing's rounding.
+    const auto position = juce::roundToInt (juce::jlimit (0.0f, 1.0f, brightness)
+                                            * (float) ((numValveLevels - 1) * mixStepsPerLevel));
+    const auto level = juce::jmin (position / mixStepsPerLevel, numValveLevels - 2);
+    const auto weight = position - level * mixStepsPerLevel;
+
+    if (weight == 0)
+        return getValveImage (scale, side, level);
+
+    if (weight == mixStepsPerLevel)
+        return getValveImage (scale, side, level + 1);
+
+    auto& mix = valveMixes[(size_t) side];
+
+    if (mix.isNull() || valveMixPositions[(size_t) side] != position)
     {
-        const auto glass = getGlassArea();
-
-        glassOverlayImage = renderPhysicalImage (scale, glass.expanded (2.0f), [&] (juce::Graphics& ig)
-        {
-            // The reflection band on the glass, then its frame.
-            if (! glass.isEmpty())
-            {
-                juce::Graphics::ScopedSaveState state (ig);
-                ig.reduceClipRegion (roundedEach (glass));
-
-                const auto gw = glass.getWidth();
-                juce::Path band;
-                band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
-                band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
-                band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
-                band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
-                band.closeSubPath();
-                ig.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
-                ig.fillPath (band);
-            }
-
-            ig.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
-            ig.drawRoundedRectangle (glass, 3.0f, 1.5f);
-        });
+        const auto& lower = getValveImage (scale, side, level);
+        const auto& upper = getValveImage (scale, side, level + 1);
+        mixImages (mix, lower, upper, (float) weight / (float) mixStepsPerLevel);
+        valveMixPositions[(size_t) side] = position;
     }
 
-    return glassOverlayImage;
+    return mix;
 }
 
 //==============================================================================
@@ -351,6 +410,9 @@ const juce::Image& TubeWindow::renderTubeBackground (juce::Graphics& g)
 
     cachedWidth = pixelWidth;
     cachedHeight = pixelHeight;
+
+    // The left valve's images hold some of the housing's pixels.
+    forgetLiveImages();
     cachedBackground = juce::Image (juce::Image::ARGB, juce::jmax (1, pixelWidth), juce::jmax (1, pixelHeight),
                                     true, juce::NativeImageType());
 

@@ -16,8 +16,10 @@ namespace brixolan
 // Its brightness follows the engine's tube glow, smoothed, with a slow
 // shimmer and a random flicker, and it repaints 30 times a second, so all it
 // draws comes from images cached per pixel size: the housing (with the
-// parent's surface behind it, which lets the window be opaque), the lit glow
-// cell, each valve at 32 steps of brightness, and the glass's reflection.
+// parent's surface behind it, which lets the window be opaque), each lit
+// glow cell, and each valve at 32 steps of brightness, the right one with the
+// glass's reflection and frame. A brightness between two steps is drawn as
+// the exact mix of the two, so the glow follows the shimmer without steps.
 class TubeWindow : public juce::Component,
                    public juce::Timer
 {
@@ -53,8 +55,17 @@ public:
     float getPhase() const noexcept { return phase; }
     float getFlicker() const noexcept { return flicker; }
 
-    // Glow, shimmer and flicker combined, 0..1.
+    // Glow, shimmer and flicker combined, 0..1: the left valve's brightness
+    // and the glow cells'.
     float getBrightness() const noexcept;
+
+    // The right valve's: its flicker runs against the left one's, at half
+    // the strength.
+    float getRightValveBrightness() const noexcept;
+
+    // Sets glow, shimmer phase and flicker as a tick would leave them, so
+    // that a test can show the window at a chosen brightness.
+    void setAnimationState (float newGlow, float newPhase, float newFlicker) noexcept;
 
 private:
     BrixolanProcessor& processor;
@@ -67,24 +78,32 @@ private:
     int cachedHeight = 0;
 
     // What the live layers are drawn from, at the physical pixel size they
-    // were rendered for: the lit glow cell at full intensity, each valve
-    // over the glass at 32 steps of brightness, and the glass's reflection
-    // and frame. Rendered on first use, forgotten when the size changes.
+    // were rendered for, each covering whole physical pixels: every glow
+    // cell lit at full intensity; each valve at 32 steps of brightness, the
+    // left one over the glass (opaque), the right one with the glass's
+    // reflection and frame in front of it; each valve's mix of the two steps
+    // around its brightness last painted (and where between them, in 1/256
+    // of a step). Rendered on first use, forgotten when the size changes or
+    // the housing is rendered again.
     static constexpr int numValveLevels = 32;
+    static constexpr int mixStepsPerLevel = 256;
     juce::Point<int> liveImagesPixelSize;
-    juce::Image litCellImage;
+    static constexpr int numGlowCells = 20;
+    std::array<juce::Image, numGlowCells> litCellImages;
     std::array<std::array<juce::Image, numValveLevels>, 2> valveImages;
-    juce::Image glassOverlayImage;
+    std::array<juce::Image, 2> valveMixes;
+    std::array<int, 2> valveMixPositions { -1, -1 };
 
     void forgetLiveImagesUnlessDrawnAt (float scale);
-    const juce::Image& getLitCellImage (float scale);
+    void forgetLiveImages();
+    const juce::Image& getLitCellImage (float scale, int index, juce::Rectangle<float> cell);
     const juce::Image& getValveImage (float scale, int side, int level);
 
-    // The step (0 to 31) at which a valve of that brightness is drawn.
-    static int getValveLevel (float brightness) noexcept;
-    float getRightValveBrightness() const noexcept;
-    std::pair<int, int> paintedLevels { -1, -1 };
-    const juce::Image& getGlassOverlayImage (float scale);
+    // A valve at that brightness: its step when the brightness falls on one,
+    // else the mix of the two steps around it.
+    const juce::Image& getValveImageAt (float scale, int side, float brightness);
+
+    std::pair<float, float> paintedBrightness { -1.0f, -1.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TubeWindow)
 };

@@ -36,9 +36,23 @@ private:
 // this is a plain copy to the nearest pixel.
 void drawPhysicalImage (juce::Graphics& g, const juce::Image& image, juce::Point<float> topLeft);
 
+// The smallest area made of whole physical pixels at the given scale that
+// holds the area, in the same logical space. An image rendered for it and
+// drawn at its top-left corner puts every pixel exactly where drawing
+// directly would, wherever the space's origin lies on a physical pixel.
+juce::Rectangle<float> toWholePhysicalPixels (juce::Rectangle<float> area, float scale);
+
 // Renders an area of logical space into a new image of physical pixels at
 // the given scale: draw gets a context in the same logical coordinates.
 juce::Image renderPhysicalImage (float scale, juce::Rectangle<float> area,
                                  const std::function<void (juce::Graphics&)>& draw);
+
+// Writes into destination the mix of two ARGB images of the same size that
+// lies the proportion 0..1 of the way from the first to the second (in steps
+// of 1/256), pixel by pixel and channel by channel. On premultiplied pixels
+// this mix is exact: drawn over any background it gives the same mix of the
+// two images drawn over that background. The destination is replaced by a
+// new image only when it is null or of another size.
+void mixImages (juce::Image& destination, const juce::Image& from, const juce::Image& to, float proportion);
 
 } // namespace brixolan

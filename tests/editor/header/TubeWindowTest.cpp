@@ -1,10 +1,15 @@
 #include "ImageTesting.h"
+#include "RepaintCounter.h"
 #include "header/TubeWindow.h"
+#include "look/Palette.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace brixolan
 {
@@ -186,6 +191,199 @@ TEST_F (TubeWindowTest, PictureGlowsWithTheEngineAndMostNextToTheGlass)
     // The housing around the glass is copper, not the glow.
     const auto housing = hot.getPixelAt (40, 10);
     EXPECT_GT (housing.getRed(), housing.getBlue());
+}
+
+// The alpha byte of a proportion, 0 at or below 0, 255 at or above 1.
+juce::uint8 alphaOf (float v)
+{
+    return v > 0.0f ? (juce::uint8) juce::roundToInt (juce::jmin (v, 1.0f) * 255.0f) : (juce::uint8) 0;
+}
+
+// A picture of the window at a scale, in physical pixels, over a plain
+// background; draw paints it in the window's logical coordinates.
+juce::Image paintAtScale (const TubeWindow& window, float scale, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) window.getWidth() * scale),
+                       juce::roundToInt ((float) window.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff18191c));
+    g.addTransform (juce::AffineTransform::scale (scale));
+    draw (g);
+    return image;
+}
+
+// The window as it paints itself.
+juce::Image paintWindow (TubeWindow& window, float scale)
+{
+    return paintAtScale (window, scale, [&] (juce::Graphics& g) { window.paintEntireComponent (g, false); });
+}
+
+// The window's picture with every live layer drawn directly at the window's
+// brightness: over the window's own cached housing, the glow cells, the two
+// valves, the reflection band on the glass and the glass's frame.
+juce::Image paintDirectly (TubeWindow& window, float scale)
+{
+    return paintAtScale (window, scale, [&] (juce::Graphics& g)
+    {
+        g.drawImageTransformed (window.renderTubeBackground (g), juce::AffineTransform::scale (1.0f / scale));
+
+        const auto b = window.getBrightness();
+        const auto glass = window.getGlassArea();
+
+        for (const auto& cell : window.getGlowCells())
+        {
+            const auto cx = cell.getCentreX();
+            const auto d = juce::jmin (std::abs (cx - glass.getRight()), std::abs (cx - glass.getX()))
+                         / (glass.getWidth() / 2.0f);
+            const auto rowFactor = cell.getY() > glass.getCentreY() - 1.0f ? 0.55f : 0.25f;
+            const auto intensity = (1.0f - juce::jlimit (0.0f, 1.0f, d)) * b * rowFactor;
+            g.setGradientFill (juce::ColourGradient (Palette::tubeOrange.withAlpha (alphaOf (intensity)), cx,
+                                                     cell.getBottom(), Palette::tubeOrange.withAlpha ((juce::uint8) 0),
+                                                     cx, cell.getY(), false));
+            g.fillRoundedRectangle (cell.reduced (1.0f), cell.getWidth() * 0.4f);
+        }
+
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (juce::roundToInt (glass.getX()), juce::roundToInt (glass.getY()),
+                                juce::roundToInt (glass.getWidth()), juce::roundToInt (glass.getHeight()));
+            auto valves = glass.reduced (glass.getWidth() * 0.05f, glass.getHeight() * 0.02f);
+            const auto left = valves.removeFromLeft (valves.getWidth() / 2.0f);
+            TubeWindow::drawTubeHousing (g, left, b);
+            TubeWindow::drawTubeHousing (g, valves, window.getRightValveBrightness());
+
+            const auto gw = glass.getWidth();
+            juce::Path band;
+            band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
+            band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
+            band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
+            band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
+            band.closeSubPath();
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
+            g.fillPath (band);
+        }
+
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+        g.drawRoundedRectangle (glass, 3.0f, 1.5f);
+    });
+}
+
+// How far two pictures of the same size lie apart within an area of their
+// pixels: the largest difference in any colour channel, and how many pixels
+// differ by more than a tolerance.
+struct PictureDifference
+{
+    int largest = 0;
+    int pixelsBeyondTolerance = 0;
+};
+
+PictureDifference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance = 0)
+{
+    PictureDifference difference;
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = pa.getPixelColour (x, y);
+            const auto q = pb.getPixelColour (x, y);
+            const auto d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                       std::abs (p.getBlue() - q.getBlue()));
+            difference.largest = juce::jmax (difference.largest, d);
+            difference.pixelsBeyondTolerance += d > tolerance ? 1 : 0;
+        }
+    }
+
+    return difference;
+}
+
+juce::Rectangle<int> inPixels (juce::Rectangle<float> area, float scale)
+{
+    return (area * scale).getSmallestIntegerContainer();
+}
+
+TEST_F (TubeWindowTest, ValvesAndCellsLookAsDrawnDirectlyAtEveryBrightness)
+{
+    // The valves and cells come from cached pictures. At any brightness,
+    // also between any steps a cache might keep, they must look as drawn
+    // directly at that brightness: drawing into a cache and out again
+    // rounds differently from drawing directly, by a few levels at most in
+    // a few pixels, but a valve at a neighbouring brightness differs by
+    // more, and in many pixels.
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        for (int i = 0; i <= 40; ++i)
+        {
+            // The left valve from 0.4 to 1 in steps of 0.015; the right one
+            // flickers 0.15 above or below it.
+            const auto brightness = 0.4f + 0.015f * (float) i;
+            const auto flicker = brightness < 0.7f ? -0.1f : 0.1f;
+            window.setAnimationState (2.0f * (brightness - 0.5f - flicker), 0.0f, flicker);
+            ASSERT_NEAR (window.getBrightness(), brightness, 1.0e-5f);
+
+            const auto painted = paintWindow (window, scale);
+            const auto direct = paintDirectly (window, scale);
+            const auto difference = compare (painted, direct, painted.getBounds(), 2);
+            const auto context = "scale " + std::to_string (scale) + ", brightness " + std::to_string (brightness)
+                               + " and " + std::to_string (window.getRightValveBrightness());
+
+            EXPECT_LE (difference.largest, 6) << context;
+            EXPECT_LE (difference.pixelsBeyondTolerance, painted.getWidth() * painted.getHeight() / 200) << context;
+        }
+    }
+}
+
+TEST_F (TubeWindowTest, EveryShimmerStepMovesThePictureWithoutAJump)
+{
+    // The shimmer and the flicker move the brightness by a few thousandths
+    // per tick: each such step shows, and none jumps.
+    const auto glass = window.getGlassArea();
+    const auto cells = window.getGlowCells();
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        juce::Image previous;
+
+        // Brightness 0.5 to 0.8 in steps of 0.005.
+        for (int i = 0; i <= 60; ++i)
+        {
+            window.setAnimationState (0.01f * (float) i, 0.0f, 0.0f);
+            const auto picture = paintWindow (window, scale);
+            const auto context = "scale " + std::to_string (scale) + ", brightness " + std::to_string (window.getBrightness());
+
+            if (previous.isValid())
+            {
+                EXPECT_GT (compare (picture, previous, inPixels (glass, scale)).largest, 0) << context;
+                EXPECT_LE (compare (picture, previous, picture.getBounds()).largest, 4) << context;
+
+                // The cells' glow is fainter than the valves': it moves by
+                // at most a level or two.
+                for (const auto& cell : cells)
+                    EXPECT_LE (compare (picture, previous, inPixels (cell, scale)).largest, 2) << context;
+            }
+
+            previous = picture;
+        }
+    }
+}
+
+TEST_F (TubeWindowTest, EveryTickThatMovesTheBrightnessRepaints)
+{
+    window.setVisible (true);
+    test::RepaintCounter repaints (window);
+
+    for (int n = 0; n < 200; ++n)
+    {
+        const std::pair<float, float> before (window.getBrightness(), window.getRightValveBrightness());
+        repaints.reset();
+        tick();
+
+        if (std::make_pair (window.getBrightness(), window.getRightValveBrightness()) != before)
+            ASSERT_GT (repaints.getCount(), 0) << "tick " << n;
+    }
 }
 
 TEST_F (TubeWindowTest, BackgroundIsRenderedOncePerPixelSize)
