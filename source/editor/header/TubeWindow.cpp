@@ -126,21 +126,20 @@ void TubeWindow::timerCallback()
 
     paintedBrightness = brightness;
 
-    // Only the glass and the two columns of cells change. They lie well
-    // inside the window, also once the editor's scale rounds them out to
-    // whole pixels, so nothing behind the opaque window repaints.
-    const auto cells = getGlowCells();
-    juce::Rectangle<float> leftCells, rightCells;
+    // Only the glass and the cells beside it change, and they are repainted
+    // as one rectangle: every rectangle costs the window system a copy of
+    // its own, which at 30 repaints a second weighs more than the few pixels
+    // between them. It lies well inside the window, also once the editor's
+    // scale rounds it out to whole pixels, so nothing behind the opaque
+    // window repaints.
+    auto changing = getGlassArea().expanded (1.0f);
 
-    for (int i = 0; i < cells.size(); ++i)
-    {
-        auto& column = i < cells.size() / 2 ? leftCells : rightCells;
-        column = column.isEmpty() ? cells.getReference (i) : column.getUnion (cells.getReference (i));
-    }
+    for (const auto& cell : getGlowCells())
+        if (! cell.isEmpty())
+            changing = changing.getUnion (cell);
 
-    for (const auto& area : { getGlassArea().expanded (1.0f), leftCells, rightCells })
-        if (! area.isEmpty())
-            repaint (area.getSmallestIntegerContainer());
+    if (! changing.isEmpty())
+        repaint (changing.getSmallestIntegerContainer());
 }
 
 void TubeWindow::setAnimationState (float newGlow, float newPhase, float newFlicker) noexcept
@@ -218,44 +217,29 @@ void TubeWindow::paint (juce::Graphics& g)
     const auto& background = renderTubeBackground (g);
     forgetLiveImagesUnlessDrawnAt (scale);
 
-    // The housing around the glass; the left valve's image brings the
-    // housing's pixels under the glass along.
     const auto glass = getGlassArea();
-    juce::RectangleList<int> aroundGlass (background.getBounds());
+    const auto b = getBrightness();
+    const auto inPixels = [scale] (juce::Rectangle<float> area)
+    {
+        return (toWholePhysicalPixels (area, scale) * scale).toNearestInt();
+    };
 
-    if (! glass.isEmpty())
-        aroundGlass.subtract ((toWholePhysicalPixels (glass, scale) * scale).toNearestInt());
+    const juce::Rectangle<float> columns[] = { getCellColumnArea (0), getCellColumnArea (1) };
 
-    for (const auto& part : aroundGlass)
+    // The housing, but for the glass and the two columns of glow cells: the
+    // images drawn there bring the housing's pixels along.
+    juce::RectangleList<int> housing (background.getBounds());
+
+    for (const auto& area : { glass, columns[0], columns[1] })
+        if (! area.isEmpty())
+            housing.subtract (inPixels (area));
+
+    for (const auto& part : housing)
         drawPhysicalImage (g, background.getClippedImage (part), part.toFloat().getPosition() / scale);
 
-    const auto glassCentreY = glass.getY() + glass.getHeight() / 2.0f;
-    const auto halfWidth = glass.getWidth() / 2.0f;
-    const auto b = getBrightness();
-
-    // Glow cells: those next to the glass catch the most light, the lower
-    // row more than the upper one. Each lit cell is an image, drawn at the
-    // cell's intensity.
-    const auto cells = getGlowCells();
-
-    for (int i = 0; i < juce::jmin (cells.size(), numGlowCells); ++i)
-    {
-        const auto& cell = cells.getReference (i);
-        const auto cx = cell.getX() + cell.getWidth() / 2.0f;
-        const auto distance = halfWidth > 0.0f
-                                ? juce::jmin (std::abs (cx - glass.getRight()), std::abs (cx - glass.getX())) / halfWidth
-                                : 1.0f;
-        const auto rowFactor = cell.getY() > glassCentreY - 1.0f ? 0.55f : 0.25f;
-        const auto alpha = alphaByte ((1.0f - juce::jlimit (0.0f, 1.0f, distance)) * b * rowFactor);
-
-        if (alpha == 0 || cell.getWidth() <= 2.0f || cell.getHeight() <= 2.0f)
-            continue;
-
-        g.setOpacity ((float) alpha / 255.0f);
-        drawPhysical (getLitCellImage (scale, i, cell), litCellArea (cell));
-    }
-
-    g.setOpacity (1.0f);
+    for (int column = 0; column < 2; ++column)
+        if (! columns[column].isEmpty())
+            drawPhysical (getCellColumnAt (scale, column, b), columns[column]);
 
     if (! glass.isEmpty())
     {
@@ -279,38 +263,107 @@ void TubeWindow::forgetLiveImagesUnlessDrawnAt (float scale)
 
 void TubeWindow::forgetLiveImages()
 {
-    for (auto& image : litCellImages)
-        image = {};
+    for (auto& images : cellColumnImages)
+        for (auto& image : images)
+            image = {};
 
     for (auto& images : valveImages)
         for (auto& image : images)
             image = {};
 
-    for (auto& image : valveMixes)
-        image = {};
-
-    valveMixPositions = { -1, -1 };
+    cellColumnMixes = {};
+    valveMixes = {};
 }
 
-const juce::Image& TubeWindow::getLitCellImage (float scale, int index, juce::Rectangle<float> cell)
+const juce::Image& TubeWindow::pictureAt (ImageMix& mix, int position, int count,
+                                          const std::function<const juce::Image& (int)>& picture)
 {
-    auto& image = litCellImages[(size_t) index];
+    const auto index = juce::jmin (position / mixSteps, count - 2);
+    const auto weight = position - index * mixSteps;
+
+    if (weight == 0)
+        return picture (index);
+
+    if (weight == mixSteps)
+        return picture (index + 1);
+
+    if (mix.image.isNull() || mix.position != position)
+    {
+        const auto& lower = picture (index);
+        const auto& upper = picture (index + 1);
+        mixImages (mix.image, lower, upper, (float) weight / (float) mixSteps);
+        mix.position = position;
+    }
+
+    return mix.image;
+}
+
+juce::Rectangle<float> TubeWindow::getCellColumnArea (int column) const
+{
+    const auto cells = getGlowCells();
+    const auto perColumn = cells.size() / 2;
+    juce::Rectangle<float> area;
+
+    for (int i = column * perColumn; i < (column + 1) * perColumn; ++i)
+        if (const auto lit = litCellArea (cells.getReference (i)); ! lit.isEmpty())
+            area = area.isEmpty() ? lit : area.getUnion (lit);
+
+    return area;
+}
+
+const juce::Image& TubeWindow::getCellColumnImage (float scale, int column, bool lit)
+{
+    auto& image = cellColumnImages[(size_t) column][lit ? 1 : 0];
 
     if (image.isNull())
     {
-        const auto lit = litCellArea (cell);
+        const auto glass = getGlassArea();
+        const auto halfWidth = glass.getWidth() / 2.0f;
+        const auto cells = getGlowCells();
+        const auto perColumn = cells.size() / 2;
 
-        image = renderPhysicalImage (scale, toWholePhysicalPixels (lit, scale), [&] (juce::Graphics& ig)
+        // The cells lie on the housing's metal, so the image is opaque.
+        image = renderPhysicalImage (scale, toWholePhysicalPixels (getCellColumnArea (column), scale),
+                                     [&] (juce::Graphics& ig)
         {
-            const auto cx = cell.getCentreX();
-            ig.setGradientFill (juce::ColourGradient (Palette::tubeOrange, cx, cell.getBottom(),
-                                                      Palette::tubeOrange.withAlpha ((juce::uint8) 0), cx, cell.getY(),
-                                                      false));
-            ig.fillRoundedRectangle (lit, cell.getWidth() * 0.4f);
-        });
+            ig.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            drawPhysicalImage (ig, cachedBackground, {});
+
+            if (! lit)
+                return;
+
+            // Those next to the glass catch the most light, the lower row
+            // more than the upper one; a cell half a glass width or more
+            // from both edges of the glass stays dark.
+            for (int i = column * perColumn; i < (column + 1) * perColumn; ++i)
+            {
+                const auto& cell = cells.getReference (i);
+                const auto cx = cell.getCentreX();
+                const auto distance = halfWidth > 0.0f
+                                        ? juce::jmin (std::abs (cx - glass.getRight()), std::abs (cx - glass.getX()))
+                                              / halfWidth
+                                        : 1.0f;
+                const auto rowFactor = cell.getY() > glass.getCentreY() - 1.0f ? 0.55f : 0.25f;
+                const auto intensity = (1.0f - juce::jlimit (0.0f, 1.0f, distance)) * rowFactor;
+
+                ig.setGradientFill (juce::ColourGradient (withAlphaOf (Palette::tubeOrange, intensity), cx,
+                                                          cell.getBottom(), Palette::tubeOrange.withAlpha ((juce::uint8) 0),
+                                                          cx, cell.getY(), false));
+                ig.fillRoundedRectangle (litCellArea (cell), cell.getWidth() * 0.4f);
+            }
+        }, juce::Image::RGB);
     }
 
     return image;
+}
+
+const juce::Image& TubeWindow::getCellColumnAt (float scale, int column, float brightness)
+{
+    // A cell's light is in proportion to the brightness, so the column at a
+    // brightness is the mix of the dark and the fully lit column.
+    const auto position = juce::roundToInt (juce::jlimit (0.0f, 1.0f, brightness) * (float) mixSteps);
+    return pictureAt (cellColumnMixes[(size_t) column], position, 2,
+                      [&] (int lit) -> const juce::Image& { return getCellColumnImage (scale, column, lit == 1); });
 }
 
 const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
@@ -334,7 +387,7 @@ const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
                 drawPhysicalImage (ig, cachedBackground, {});
                 ig.reduceClipRegion (roundedEach (glass));
                 drawTubeHousing (ig, leftValve, brightness);
-            });
+            }, juce::Image::RGB);
         }
         else
         {
@@ -370,32 +423,14 @@ const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
 
 const juce::Image& TubeWindow::getValveImageAt (float scale, int side, float brightness)
 {
-    // Where the brightness lies among the steps, in 1/256 of a step. The mix
-    // of two steps' premultiplied pixels is exact, and the valve's drawing
-    // changes smoothly with its brightness, so the mix matches the valve
-    // drawn at the brightness in between to within the drawing's rounding.
+    // The mix of two steps' premultiplied pixels is exact, and the valve's
+    // drawing changes smoothly with its brightness, so the mix matches the
+    // valve drawn at the brightness in between to within the drawing's own
+    // rounding.
     const auto position = juce::roundToInt (juce::jlimit (0.0f, 1.0f, brightness)
-                                            * (float) ((numValveLevels - 1) * mixStepsPerLevel));
-    const auto level = juce::jmin (position / mixStepsPerLevel, numValveLevels - 2);
-    const auto weight = position - level * mixStepsPerLevel;
-
-    if (weight == 0)
-        return getValveImage (scale, side, level);
-
-    if (weight == mixStepsPerLevel)
-        return getValveImage (scale, side, level + 1);
-
-    auto& mix = valveMixes[(size_t) side];
-
-    if (mix.isNull() || valveMixPositions[(size_t) side] != position)
-    {
-        const auto& lower = getValveImage (scale, side, level);
-        const auto& upper = getValveImage (scale, side, level + 1);
-        mixImages (mix, lower, upper, (float) weight / (float) mixStepsPerLevel);
-        valveMixPositions[(size_t) side] = position;
-    }
-
-    return mix;
+                                            * (float) ((numValveLevels - 1) * mixSteps));
+    return pictureAt (valveMixes[(size_t) side], position, numValveLevels,
+                      [&] (int level) -> const juce::Image& { return getValveImage (scale, side, level); });
 }
 
 //==============================================================================
@@ -413,8 +448,9 @@ const juce::Image& TubeWindow::renderTubeBackground (juce::Graphics& g)
 
     // The left valve's images hold some of the housing's pixels.
     forgetLiveImages();
-    cachedBackground = juce::Image (juce::Image::ARGB, juce::jmax (1, pixelWidth), juce::jmax (1, pixelHeight),
-                                    true, juce::NativeImageType());
+    // Over its parent's surface every pixel is opaque.
+    cachedBackground = juce::Image (isOpaque() ? juce::Image::RGB : juce::Image::ARGB, juce::jmax (1, pixelWidth),
+                                    juce::jmax (1, pixelHeight), true, juce::NativeImageType());
 
     juce::Graphics ig (cachedBackground);
     ig.addTransform (juce::AffineTransform::scale (scale));

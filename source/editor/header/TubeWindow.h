@@ -16,10 +16,11 @@ namespace brixolan
 // Its brightness follows the engine's tube glow, smoothed, with a slow
 // shimmer and a random flicker, and it repaints 30 times a second, so all it
 // draws comes from images cached per pixel size: the housing (with the
-// parent's surface behind it, which lets the window be opaque), each lit
-// glow cell, and each valve at 32 steps of brightness, the right one with the
-// glass's reflection and frame. A brightness between two steps is drawn as
-// the exact mix of the two, so the glow follows the shimmer without steps.
+// parent's surface behind it, which lets the window be opaque), each column
+// of glow cells dark and lit, and each valve at 32 steps of brightness, the
+// right one with the glass's reflection and frame. A brightness between two
+// steps is drawn as the exact mix of the two, so the glow follows the
+// shimmer without steps.
 class TubeWindow : public juce::Component,
                    public juce::Timer
 {
@@ -78,29 +79,42 @@ private:
     int cachedHeight = 0;
 
     // What the live layers are drawn from, at the physical pixel size they
-    // were rendered for, each covering whole physical pixels: every glow
-    // cell lit at full intensity; each valve at 32 steps of brightness, the
-    // left one over the glass (opaque), the right one with the glass's
-    // reflection and frame in front of it; each valve's mix of the two steps
-    // around its brightness last painted (and where between them, in 1/256
-    // of a step). Rendered on first use, forgotten when the size changes or
-    // the housing is rendered again.
+    // were rendered for, each covering whole physical pixels: each column of
+    // glow cells over the housing, dark and lit at full brightness; each
+    // valve at 32 steps of brightness, the left one over the glass (both
+    // opaque), the right one with the glass's reflection and frame in front
+    // of it; and the mixes last painted of those around the brightness.
+    // Rendered on first use, forgotten when the size changes or the housing
+    // is rendered again.
     static constexpr int numValveLevels = 32;
-    static constexpr int mixStepsPerLevel = 256;
+    static constexpr int mixSteps = 256;
+
+    struct ImageMix
+    {
+        juce::Image image;
+        int position = -1;
+    };
+
     juce::Point<int> liveImagesPixelSize;
-    static constexpr int numGlowCells = 20;
-    std::array<juce::Image, numGlowCells> litCellImages;
+    std::array<std::array<juce::Image, 2>, 2> cellColumnImages;
+    std::array<ImageMix, 2> cellColumnMixes;
     std::array<std::array<juce::Image, numValveLevels>, 2> valveImages;
-    std::array<juce::Image, 2> valveMixes;
-    std::array<int, 2> valveMixPositions { -1, -1 };
+    std::array<ImageMix, 2> valveMixes;
 
     void forgetLiveImagesUnlessDrawnAt (float scale);
     void forgetLiveImages();
-    const juce::Image& getLitCellImage (float scale, int index, juce::Rectangle<float> cell);
-    const juce::Image& getValveImage (float scale, int side, int level);
 
-    // A valve at that brightness: its step when the brightness falls on one,
-    // else the mix of the two steps around it.
+    // The picture at a position among count pictures, in 1/256 of the step
+    // from one to the next: the picture itself where the position falls on
+    // one, else the mix of the two around it, kept in mix until another
+    // position is asked for.
+    static const juce::Image& pictureAt (ImageMix& mix, int position, int count,
+                                         const std::function<const juce::Image& (int)>& picture);
+
+    juce::Rectangle<float> getCellColumnArea (int column) const;
+    const juce::Image& getCellColumnImage (float scale, int column, bool lit);
+    const juce::Image& getCellColumnAt (float scale, int column, float brightness);
+    const juce::Image& getValveImage (float scale, int side, int level);
     const juce::Image& getValveImageAt (float scale, int side, float brightness);
 
     std::pair<float, float> paintedBrightness { -1.0f, -1.0f };

@@ -43,16 +43,19 @@ void drawPhysicalImage (juce::Graphics& g, const juce::Image& image, juce::Point
 juce::Rectangle<float> toWholePhysicalPixels (juce::Rectangle<float> area, float scale);
 
 // Renders an area of logical space into a new image of physical pixels at
-// the given scale: draw gets a context in the same logical coordinates.
+// the given scale: draw gets a context in the same logical coordinates. An
+// RGB image (for a drawing that covers every pixel) is drawn by plain copies,
+// without blending.
 juce::Image renderPhysicalImage (float scale, juce::Rectangle<float> area,
-                                 const std::function<void (juce::Graphics&)>& draw);
+                                 const std::function<void (juce::Graphics&)>& draw,
+                                 juce::Image::PixelFormat format = juce::Image::ARGB);
 
-// Writes into destination the mix of two ARGB images of the same size that
-// lies the proportion 0..1 of the way from the first to the second (in steps
-// of 1/256), pixel by pixel and channel by channel. On premultiplied pixels
-// this mix is exact: drawn over any background it gives the same mix of the
-// two images drawn over that background. The destination is replaced by a
-// new image only when it is null or of another size.
+// Writes into destination the mix of two images of the same size and format
+// that lies the proportion 0..1 of the way from the first to the second (in
+// steps of 1/256), pixel by pixel and channel by channel. On premultiplied
+// pixels this mix is exact: drawn over any background it gives the same mix
+// of the two images drawn over that background. The destination is replaced
+// by a new image only when it is null or of another size or format.
 void mixImages (juce::Image& destination, const juce::Image& from, const juce::Image& to, float proportion);
 
 } // namespace brixolan
