@@ -2,6 +2,7 @@
 #include "BrixolanProcessor.h"
 #include "controls/LabeledKnob.h"
 #include "controls/StepSequencer.h"
+#include "FindComponent.h"
 #include "MessageLoop.h"
 #include "ScopedTemporaryHome.h"
 
@@ -189,18 +190,7 @@ TEST_F (EditorWindowTest, DefaultLookAndFeelFollowsTheEditorsOpenedAndReturnsToT
     EXPECT_TRUE (isFrameworks());
 }
 
-template <typename ComponentType>
-ComponentType* findComponent (juce::Component& root, const std::function<bool (ComponentType&)>& matches)
-{
-    if (auto* c = dynamic_cast<ComponentType*> (&root); c != nullptr && matches (*c))
-        return c;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findComponent<ComponentType> (*child, matches))
-            return found;
-
-    return nullptr;
-}
+using test::findComponent;
 
 TEST_F (EditorWindowTest, TouchesOfHeaderAndSectionKnobsReachTheDisplayButStepKeysDoNot)
 {

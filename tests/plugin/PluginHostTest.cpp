@@ -1,6 +1,8 @@
 // Loads the built BRIXOLAN.vst3 bundle through JUCE's own VST3 hosting, as a
 // host would, and checks what a host sees and hears.
 
+#include "EmbeddedWindowPointer.h"
+#include "GestureLog.h"
 #include "MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -395,6 +397,63 @@ std::unique_ptr<juce::XmlElement> ownStateIn (const juce::MemoryBlock& hostedSta
     return ownSize <= componentState.getSize() ? juce::AudioProcessor::getXmlFromBinary (bytes, (int) ownSize) : nullptr;
 }
 
+// A host's audio thread: renders blocks through the instance, with a note
+// every 50 blocks, until it is stopped, pausing between blocks as given, and
+// notes whether every sample came out finite.
+class HostAudioThread
+{
+public:
+    HostAudioThread (juce::AudioPluginInstance& instance, int blockSize, std::chrono::milliseconds pause)
+        : thread ([this, &instance, blockSize, pause] { run (instance, blockSize, pause); })
+    {
+    }
+
+    ~HostAudioThread() { stop(); }
+
+    void stop()
+    {
+        shouldStop = true;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int getNumBlocks() const noexcept { return blocks.load(); }
+    bool allFinite() const noexcept { return finite.load(); }
+
+private:
+    void run (juce::AudioPluginInstance& instance, int blockSize, std::chrono::milliseconds pause)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        while (! shouldStop)
+        {
+            juce::MidiBuffer midi;
+
+            if (blocks % 50 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + blocks % 24, 0.8f), 0);
+
+            buffer.clear();
+            instance.processBlock (buffer, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        finite = false;
+
+            ++blocks;
+
+            if (pause.count() > 0)
+                std::this_thread::sleep_for (pause);
+        }
+    }
+
+    std::atomic<bool> shouldStop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread thread; // last: it starts once the rest exists
+};
+
 // A busy host: it changes programs on a thread of its own and renders on the
 // audio thread while the message thread restores and saves states. Every
 // state saved names the program whose index it carries, and the audio stays
@@ -416,32 +475,8 @@ TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSaved
     }
 
     std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
     std::atomic<int> programChanges { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-
-        while (! stop)
-        {
-            juce::MidiBuffer midi;
-
-            if (blocks % 50 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + blocks % 24, 0.8f), 0);
-
-            buffer.clear();
-            instance->processBlock (buffer, midi);
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        finite = false;
-
-            ++blocks;
-        }
-    });
+    HostAudioThread audio (*instance, blockSize, {});
 
     std::thread programs ([&]
     {
@@ -455,7 +490,7 @@ TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSaved
 
     std::vector<juce::MemoryBlock> saved;
 
-    for (int round = 0; round < 100 || programChanges < 100 || blocks < 100; ++round)
+    for (int round = 0; round < 100 || programChanges < 100 || audio.getNumBlocks() < 100; ++round)
     {
         const auto& state = states[(size_t) round % states.size()];
         instance->setStateInformation (state.getData(), (int) state.getSize());
@@ -465,7 +500,7 @@ TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSaved
     }
 
     stop = true;
-    audio.join();
+    audio.stop();
     programs.join();
 
     int numMismatched = 0;
@@ -485,7 +520,7 @@ TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSaved
     }
 
     EXPECT_EQ (numMismatched, 0) << "of " << saved.size() << " states, e.g. " << example;
-    EXPECT_TRUE (finite.load());
+    EXPECT_TRUE (audio.allFinite());
     instance->releaseResources();
 }
 
@@ -500,36 +535,9 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
     instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
     instance->prepareToPlay (sampleRate, blockSize);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-
-        while (! stop)
-        {
-            juce::MidiBuffer midi;
-
-            if (blocks % 50 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + blocks % 24, 0.8f), 0);
-
-            buffer.clear();
-            instance->processBlock (buffer, midi);
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        finite = false;
-
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-    });
-
-    // However the test ends, the audio thread stops before what it uses goes.
-    const juce::ScopeGuard stopAudio { [&] { stop = true; if (audio.joinable()) audio.join(); } };
+    // Paced as a device would, between the blocks; it stops however the test
+    // ends, before what it uses goes.
+    HostAudioThread audio (*instance, blockSize, std::chrono::milliseconds (5));
 
     for (int round = 0; round < 20; ++round)
     {
@@ -549,9 +557,9 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
                                  juce::Point<int> (1000, 825) })
         {
             editor->setSize (size.x, size.y);
-            const auto blocksBefore = blocks.load();
-            ASSERT_TRUE (brixolan::test::runMessageLoopUntil ([&] { return blocks.load() >= blocksBefore + 2; }))
-                << "round " << round << ": " << blocks.load() - blocksBefore << " blocks rendered at "
+            const auto blocksBefore = audio.getNumBlocks();
+            ASSERT_TRUE (brixolan::test::runMessageLoopUntil ([&] { return audio.getNumBlocks() >= blocksBefore + 2; }))
+                << "round " << round << ": " << audio.getNumBlocks() - blocksBefore << " blocks rendered at "
                 << size.x << " x " << size.y;
         }
 
@@ -565,85 +573,11 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
         brixolan::test::dispatchPendingMessages();
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 
-    EXPECT_TRUE (finite.load());
+    EXPECT_TRUE (audio.allFinite());
     instance->releaseResources();
 }
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-// Gestures as the host sees them: the plug-in's begin and end of each edit.
-
-#include "EmbeddedWindowPointer.h"
-#include "MessageLoop.h"
-
-namespace
-{
-
-// The begins and ends of edits a hosted plug-in reports, by parameter name.
-class HostGestureLog : public juce::AudioProcessorListener
-{
-public:
-    explicit HostGestureLog (juce::AudioPluginInstance& instanceToWatch) : instance (instanceToWatch)
-    {
-        instance.addListener (this);
-    }
-
-    ~HostGestureLog() override { instance.removeListener (this); }
-
-    // The parameters whose edits have begun and not yet ended.
-    juce::StringArray held() const
-    {
-        juce::StringArray names;
-
-        for (const auto& [name, count] : begun)
-            if (count > (ended.count (name) > 0 ? ended.at (name) : 0))
-                names.add (name);
-
-        return names;
-    }
-
-    int numBegins() const noexcept { return totalBegins; }
-    juce::String describe() const { return events.isEmpty() ? juce::String ("no edits") : events.joinIntoString (", "); }
-    const juce::StringArray& unmatchedEnds() const noexcept { return endsWithoutBegin; }
-
-private:
-    juce::String nameOf (int index) const
-    {
-        auto* parameter = instance.getParameters()[index];
-        return parameter != nullptr ? parameter->getName (1024) : "#" + juce::String (index);
-    }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        const auto name = nameOf (index);
-        ++begun[name];
-        ++totalBegins;
-        events.add ("begin " + name);
-    }
-
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        const auto name = nameOf (index);
-        events.add ("end " + name);
-
-        if (ended[name] >= begun[name])
-            endsWithoutBegin.add (name);
-
-        ++ended[name];
-    }
-
-    juce::AudioPluginInstance& instance;
-    std::map<juce::String, int> begun, ended;
-    int totalBegins = 0;
-    juce::StringArray events, endsWithoutBegin;
-};
 
 // A host recording automation in touch mode holds a parameter from the
 // plug-in's begin of an edit to its end. The user holds a knob down in the
@@ -653,7 +587,7 @@ TEST_F (HostedPluginTest, ClosingTheWindowWhileAKnobIsHeldEndsItsEdit)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
-    HostGestureLog log (*instance);
+    brixolan::test::GestureLog log (*instance);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);

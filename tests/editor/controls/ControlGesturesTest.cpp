@@ -1,6 +1,8 @@
 #include "BrixolanEditor.h"
 #include "BrixolanProcessor.h"
 #include "DesktopPointer.h"
+#include "FindComponent.h"
+#include "GestureLog.h"
 #include "MessageLoop.h"
 #include "PanelFixture.h"
 #include "ScopedTemporaryHome.h"
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace brixolan
@@ -19,105 +20,8 @@ namespace brixolan
 namespace
 {
 
-// The parameter gestures a processor reports to its host, as a host that
-// records automation in touch mode sees them: which parameters are held
-// now, and every end that came without a begin.
-class GestureLog : public juce::AudioProcessorListener
-{
-public:
-    explicit GestureLog (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
-    {
-        processor.addListener (this);
-    }
-
-    ~GestureLog() override { processor.removeListener (this); }
-
-    int begins (const juce::String& id) const { return get (begun, id); }
-    int ends (const juce::String& id) const { return get (ended, id); }
-
-    // The parameters whose gestures have begun and not yet ended.
-    juce::StringArray held() const
-    {
-        juce::StringArray ids;
-
-        for (const auto& [id, count] : begun)
-            if (count > get (ended, id))
-                ids.add (id);
-
-        return ids;
-    }
-
-    // The begins and ends of a parameter's gestures in the order they came,
-    // for failure messages.
-    juce::String describe (const juce::String& id) const
-    {
-        juce::StringArray ofParameter;
-
-        for (const auto& event : events)
-            if (event.fromFirstOccurrenceOf (" ", false, false) == id)
-                ofParameter.add (event);
-
-        return ofParameter.isEmpty() ? juce::String ("no gestures of " + id) : ofParameter.joinIntoString (", ");
-    }
-
-    int numGestureEvents() const noexcept { return events.size(); }
-
-    // Ends of gestures that were not open.
-    const juce::StringArray& unmatchedEnds() const { return endsWithoutBegin; }
-
-private:
-    static int get (const std::map<juce::String, int>& counts, const juce::String& id)
-    {
-        const auto found = counts.find (id);
-        return found != counts.end() ? found->second : 0;
-    }
-
-    juce::String idOf (int index) const
-    {
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index]))
-            return withId->paramID;
-
-        return "#" + juce::String (index);
-    }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        const auto id = idOf (index);
-        ++begun[id];
-        events.add ("begin " + id);
-    }
-
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        const auto id = idOf (index);
-        events.add ("end " + id);
-
-        if (get (ended, id) >= get (begun, id))
-            endsWithoutBegin.add (id);
-
-        ++ended[id];
-    }
-
-    juce::AudioProcessor& processor;
-    std::map<juce::String, int> begun, ended;
-    juce::StringArray events, endsWithoutBegin;
-};
-
-template <typename ComponentType>
-ComponentType* findComponent (juce::Component& root, const std::function<bool (ComponentType&)>& matches)
-{
-    if (auto* c = dynamic_cast<ComponentType*> (&root); c != nullptr && matches (*c))
-        return c;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findComponent<ComponentType> (*child, matches))
-            return found;
-
-    return nullptr;
-}
+using test::findComponent;
+using test::GestureLog;
 
 // The slider of the editor's knob or fader for that parameter, or null.
 juce::Slider* findSlider (juce::Component& editor, const juce::String& id)
