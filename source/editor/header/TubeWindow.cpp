@@ -400,16 +400,7 @@ const juce::Image& TubeWindow::getValveImage (float scale, int side, int level)
                     juce::Graphics::ScopedSaveState state (ig);
                     ig.reduceClipRegion (roundedEach (glass));
                     drawTubeHousing (ig, valves, brightness);
-
-                    const auto gw = glass.getWidth();
-                    juce::Path band;
-                    band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
-                    band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
-                    band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
-                    band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
-                    band.closeSubPath();
-                    ig.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
-                    ig.fillPath (band);
+                    drawReflectionBand (ig, glass);
                 }
 
                 ig.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
@@ -516,6 +507,19 @@ const juce::Image& TubeWindow::renderTubeBackground (juce::Graphics& g)
 }
 
 //==============================================================================
+void TubeWindow::drawReflectionBand (juce::Graphics& g, juce::Rectangle<float> glass)
+{
+    const auto gw = glass.getWidth();
+    juce::Path band;
+    band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
+    band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
+    band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
+    band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
+    band.closeSubPath();
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
+    g.fillPath (band);
+}
+
 void TubeWindow::drawMetalTexture (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, float darkness)
 {
     if (area.isEmpty())

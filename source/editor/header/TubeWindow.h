@@ -45,6 +45,9 @@ public:
     // One complete valve into the area, at brightness 0..1.
     static void drawTubeHousing (juce::Graphics& g, juce::Rectangle<float> area, float brightness);
 
+    // The faint band of light reflected across the glass.
+    static void drawReflectionBand (juce::Graphics& g, juce::Rectangle<float> glass);
+
     // The housing's brushed dark copper; the same texture on every call.
     static void drawMetalTexture (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, float darkness);
 

@@ -251,16 +251,7 @@ juce::Image paintDirectly (TubeWindow& window, float scale)
             const auto left = valves.removeFromLeft (valves.getWidth() / 2.0f);
             TubeWindow::drawTubeHousing (g, left, b);
             TubeWindow::drawTubeHousing (g, valves, window.getRightValveBrightness());
-
-            const auto gw = glass.getWidth();
-            juce::Path band;
-            band.startNewSubPath (glass.getX() + 0.18f * gw, glass.getY());
-            band.lineTo (glass.getX() + 0.42f * gw, glass.getY());
-            band.lineTo (glass.getX() + 0.12f * gw, glass.getBottom());
-            band.lineTo (glass.getX() - 0.12f * gw, glass.getBottom());
-            band.closeSubPath();
-            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0b));
-            g.fillPath (band);
+            TubeWindow::drawReflectionBand (g, glass);
         }
 
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
