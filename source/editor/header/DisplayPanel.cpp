@@ -1,5 +1,6 @@
 #include "DisplayPanel.h"
 
+#include "FactoryPresets.h"
 #include "ValueTexts.h"
 #include "header/DisplayPages.h"
 #include "header/PresetBrowser.h"
@@ -757,10 +758,11 @@ void DisplayPanel::showSaveFailure (const juce::String& typedName)
 
 void DisplayPanel::showLoadFailure (int index)
 {
-    auto& presets = processor.presetManager;
-    const auto files = presets.getUserPresetFiles();
-    const auto numFactory = presets.getNumPresets() - files.size();
-    const auto file = files[juce::jlimit (0, juce::jmax (presets.getNumPresets() - 1, 0), index) - numFactory];
+    // The file at the place the load clamped the index to, from one view of
+    // the list (a host thread may rescan meanwhile).
+    const auto files = processor.presetManager.getUserPresetFiles();
+    const auto numFactory = (int) getFactoryPresets().size();
+    const auto file = files[juce::jlimit (0, juce::jmax (numFactory + files.size() - 1, 0), index) - numFactory];
 
     showFailure ("LOAD FAILED",
                  file.existsAsFile()
