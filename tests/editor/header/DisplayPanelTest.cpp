@@ -1,3 +1,4 @@
+#include "CountingPaintsAndTicks.h"
 #include "DisplayFixture.h"
 #include "HeadlessWindow.h"
 #include "ImageTesting.h"
@@ -422,25 +423,7 @@ protected:
         int paints = 0;
     };
 
-    struct CountingDisplay : public DisplayPanel
-    {
-        using DisplayPanel::DisplayPanel;
-
-        void paint (juce::Graphics& g) override
-        {
-            ++paints;
-            DisplayPanel::paint (g);
-        }
-
-        void timerCallback() override
-        {
-            ++ticks;
-            DisplayPanel::timerCallback();
-        }
-
-        int paints = 0;
-        int ticks = 0;
-    };
+    using CountingDisplay = test::CountingPaintsAndTicks<DisplayPanel>;
 
     void SetUp() override
     {

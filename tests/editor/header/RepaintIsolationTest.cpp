@@ -1,3 +1,4 @@
+#include "CountingPaintsAndTicks.h"
 #include "HeadlessWindow.h"
 #include "MessageLoop.h"
 #include "header/LevelMeter.h"
@@ -26,28 +27,6 @@ struct CountingSurface : public juce::Component
     std::atomic<int> paints { 0 };
 };
 
-// An animated part that counts its timer's steps and its paints.
-template <typename Part>
-struct Counting : public Part
-{
-    using Part::Part;
-
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        Part::paint (g);
-    }
-
-    void timerCallback() override
-    {
-        ++ticks;
-        Part::timerCallback();
-    }
-
-    int paints = 0;
-    int ticks = 0;
-};
-
 // The animated parts of the header repaint 30 times a second. Drawn with
 // their parent's surface behind them and opaque, they repaint in a window,
 // under the editor's scale, without the parent painting again. The window
@@ -60,8 +39,8 @@ TEST (RepaintIsolation, TubeWindowAndMeterRepaintWithoutTheirParent)
     test::HeadlessWindow window;
     juce::Component scaled;
     CountingSurface surface;
-    Counting<TubeWindow> tube (processor);
-    Counting<LevelMeter> meter (processor);
+    test::CountingPaintsAndTicks<TubeWindow> tube (processor);
+    test::CountingPaintsAndTicks<LevelMeter> meter (processor);
 
     window.setSize (1164, 165);
     scaled.setBounds (0, 0, 1552, 220);
