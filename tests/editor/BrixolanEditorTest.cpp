@@ -38,8 +38,8 @@ protected:
 };
 
 // Renders blocks on its own thread, as a host does while the window opens
-// and closes; the pause between blocks only keeps it from taking a whole
-// core, as a host's audio thread paced by its device does.
+// and closes: back to back, offering the core to the other threads between
+// blocks, so nothing depends on how fast either side runs.
 class AudioThread : public juce::Thread
 {
 public:
@@ -63,7 +63,7 @@ public:
             buffer.clear();
             processor.processBlock (buffer, midi);
             ++numBlocks;
-            juce::Thread::sleep (5);
+            juce::Thread::yield();
         }
     }
 

@@ -398,13 +398,14 @@ std::unique_ptr<juce::XmlElement> ownStateIn (const juce::MemoryBlock& hostedSta
 }
 
 // A host's audio thread: renders blocks through the instance, with a note
-// every 50 blocks, until it is stopped, pausing between blocks as given, and
-// notes whether every sample came out finite.
+// every 50 blocks, back to back until it is stopped, offering the core to the
+// other threads between blocks, and notes whether every sample came out
+// finite.
 class HostAudioThread
 {
 public:
-    HostAudioThread (juce::AudioPluginInstance& instance, int blockSize, std::chrono::milliseconds pause)
-        : thread ([this, &instance, blockSize, pause] { run (instance, blockSize, pause); })
+    HostAudioThread (juce::AudioPluginInstance& instance, int blockSize)
+        : thread ([this, &instance, blockSize] { run (instance, blockSize); })
     {
     }
 
@@ -422,7 +423,7 @@ public:
     bool allFinite() const noexcept { return finite.load(); }
 
 private:
-    void run (juce::AudioPluginInstance& instance, int blockSize, std::chrono::milliseconds pause)
+    void run (juce::AudioPluginInstance& instance, int blockSize)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
 
@@ -442,9 +443,7 @@ private:
                         finite = false;
 
             ++blocks;
-
-            if (pause.count() > 0)
-                std::this_thread::sleep_for (pause);
+            std::this_thread::yield();
         }
     }
 
@@ -476,7 +475,7 @@ TEST_F (HostedPluginTest, ProgramsChangeOnAHostThreadWhileStatesAreRestoredSaved
 
     std::atomic<bool> stop { false };
     std::atomic<int> programChanges { 0 };
-    HostAudioThread audio (*instance, blockSize, {});
+    HostAudioThread audio (*instance, blockSize);
 
     std::thread programs ([&]
     {
@@ -535,9 +534,8 @@ TEST_F (HostedPluginTest, EditorOpensResizesAndClosesWhileAudioRenders)
     instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
     instance->prepareToPlay (sampleRate, blockSize);
 
-    // Paced as a device would, between the blocks; it stops however the test
-    // ends, before what it uses goes.
-    HostAudioThread audio (*instance, blockSize, std::chrono::milliseconds (5));
+    // It stops however the test ends, before what it uses goes.
+    HostAudioThread audio (*instance, blockSize);
 
     for (int round = 0; round < 20; ++round)
     {

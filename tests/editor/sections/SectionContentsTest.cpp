@@ -397,7 +397,10 @@ TEST_F (SectionContents, ControlsFollowAHostThreadSafely)
             processor.processBlock (buffer, midi);
             midi.clear();
             rounds.fetch_add (1);
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+            // Between rounds the core is offered to the message thread, with
+            // no time of its own: however slow either side, both go on.
+            std::this_thread::yield();
         }
     });
 
