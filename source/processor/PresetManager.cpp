@@ -188,7 +188,7 @@ void PresetManager::applyUserPreset (const juce::XmlElement& root)
             applyValue (child->getStringAttribute ("id"), readPlainValue (*child));
 }
 
-bool PresetManager::loadPreset (int index)
+bool PresetManager::loadPreset (int index, juce::File* fileTried)
 {
     // The index is clamped and the file taken from one view of the list, so
     // that a rescan on another thread cannot pair one file's values with
@@ -211,6 +211,10 @@ bool PresetManager::loadPreset (int index)
     }
 
     const auto file = files[i - numFactory];
+
+    if (fileTried != nullptr)
+        *fileTried = file;
+
     const auto xml = readPresetXml (file);
 
     // A file that is gone or unreadable changes no value; naming it as the

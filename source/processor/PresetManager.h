@@ -46,8 +46,10 @@ public:
     // Any index is accepted and clamped into the list. A user file that is
     // gone or cannot be read changes nothing and does not become current:
     // false then. A loaded file becomes current at its place in the list as
-    // the list is when its values are set (another thread may rescan).
-    bool loadPreset (int index);
+    // the list is when its values are set (another thread may rescan). When
+    // fileTried is given, it receives the user file the load took from the
+    // list (none for a factory preset), so that a failure can name it.
+    bool loadPreset (int index, juce::File* fileTried = nullptr);
 
     // Saves the current parameter values under the cleaned, upper-case name;
     // true when the file was written. The written file becomes current at its

@@ -469,7 +469,9 @@ TEST_F (PresetManagerTest, AFileGoneSinceTheRescanChangesNothingAndDoesNotBecome
     setAllAwayFromDefaults();
     const auto before = snapshot();
 
-    EXPECT_FALSE (manager.loadPreset (numFactory));
+    juce::File fileTried;
+    EXPECT_FALSE (manager.loadPreset (numFactory, &fileTried));
+    EXPECT_EQ (fileTried, file);
     EXPECT_EQ (differences (snapshot(), before), "");
     EXPECT_EQ (manager.getCurrentIndex(), 7);
     EXPECT_EQ (manager.getCurrentName(), "PULSE KEYS");

@@ -1,6 +1,5 @@
 #include "DisplayPanel.h"
 
-#include "FactoryPresets.h"
 #include "ValueTexts.h"
 #include "header/DisplayPages.h"
 #include "header/PresetBrowser.h"
@@ -643,8 +642,10 @@ void DisplayPanel::loadPreset (int index)
 {
     // The user chose this very preset: when it cannot be loaded, say so.
     // (Stepping passes over such a preset without a word.)
-    if (! processor.presetManager.loadPreset (index))
-        showLoadFailure (index);
+    juce::File fileTried;
+
+    if (! processor.presetManager.loadPreset (index, &fileTried))
+        showLoadFailure (fileTried);
 
     refreshScreen();
 }
@@ -756,14 +757,8 @@ void DisplayPanel::showSaveFailure (const juce::String& typedName)
                            + PresetManager::getPresetDirectory().getFullPathName() + "\nNothing was saved.");
 }
 
-void DisplayPanel::showLoadFailure (int index)
+void DisplayPanel::showLoadFailure (const juce::File& file)
 {
-    // The file at the place the load clamped the index to, from one view of
-    // the list (a host thread may rescan meanwhile).
-    const auto files = processor.presetManager.getUserPresetFiles();
-    const auto numFactory = (int) getFactoryPresets().size();
-    const auto file = files[juce::jlimit (0, juce::jmax (numFactory + files.size() - 1, 0), index) - numFactory];
-
     showFailure ("LOAD FAILED",
                  file.existsAsFile()
                      ? "The file \"" + file.getFileName() + "\" could not be read as a preset.\nNothing was changed."

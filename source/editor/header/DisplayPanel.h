@@ -141,7 +141,7 @@ private:
     void stepEncoder();
     void loadPresetOnward (int target, int direction);
     void showSaveFailure (const juce::String& typedName);
-    void showLoadFailure (int index);
+    void showLoadFailure (const juce::File& file);
     void showFailure (const juce::String& title, const juce::String& message);
     static void closeWindow (juce::Component::SafePointer<juce::AlertWindow>&);
 
