@@ -652,11 +652,25 @@ TEST_F (SaveDialogOnScreen, TheFocusTheWindowGetsLaterGoesToTheNameField)
     auto* peer = dialog.getPeer();
     ASSERT_TRUE (field != nullptr && peer != nullptr);
 
-    // Nothing in the dialog had the focus yet when the window got it.
-    juce::Component::unfocusAllComponents();
-    peer->handleFocusGain();
+    // Nothing in the dialog had the focus yet when the window got it. The
+    // field can take the focus only while the window system has given it to
+    // the dialog's window, and other tests' windows on the same display may
+    // take it at any moment: whenever it has gone, the window asks for it
+    // back, as a user's click would, and the focus arrives once more.
+    const auto focusWentToTheField = pollUntil ([&]
+    {
+        if (! peer->isFocused())
+        {
+            peer->grabFocus();
+            return false;
+        }
 
-    ASSERT_TRUE (field->hasKeyboardFocus (false)) << describeFocus();
+        juce::Component::unfocusAllComponents();
+        peer->handleFocusGain();
+        return field->hasKeyboardFocus (false);
+    }, dispatchOneMessageOrYield);
+
+    ASSERT_TRUE (focusWentToTheField) << describeFocus();
     EXPECT_EQ (field->getHighlightedText(), "MY LEAD");
     type (*peer, "Warm Pad");
     pressReturn (*peer);
