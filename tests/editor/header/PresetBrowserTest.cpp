@@ -577,6 +577,19 @@ protected:
         return "the keyboard focus is on \"" + focused->getName().toStdString() + "\", a " + typeid (*focused).name();
     }
 
+    // Whether the window system has given the window the focus. Other
+    // tests' windows share the display and may take it at any moment; when
+    // it has gone, the window asks for it back, as the user's click on it
+    // would, and false is returned.
+    static bool holdsTheFocus (juce::ComponentPeer& peer)
+    {
+        if (peer.isFocused())
+            return true;
+
+        peer.grabFocus();
+        return false;
+    }
+
     // Keys as the window system hands them to a window: the key goes down,
     // then it is pressed with its character.
     static void type (juce::ComponentPeer& peer, const juce::String& text)
@@ -620,14 +633,9 @@ TEST_F (SaveDialogOnScreen, TheNameFieldTakesTheTypedNameAndReturnSavesUnderIt)
     auto* peer = dialog.getPeer();
     ASSERT_TRUE (field != nullptr && peer != nullptr);
 
-    // Other tests' windows share the display and may take the window
-    // system's focus meanwhile; the user would click the dialog to get it
-    // back, and the window system would hand it over.
     const auto focusedField = pollUntil ([&] { return field->hasKeyboardFocus (false); }, [&]
     {
-        if (! peer->isFocused())
-            peer->grabFocus();
-
+        holdsTheFocus (*peer);
         dispatchOneMessageOrYield();
     });
 
@@ -653,17 +661,12 @@ TEST_F (SaveDialogOnScreen, TheFocusTheWindowGetsLaterGoesToTheNameField)
     ASSERT_TRUE (field != nullptr && peer != nullptr);
 
     // Nothing in the dialog had the focus yet when the window got it. The
-    // field can take the focus only while the window system has given it to
-    // the dialog's window, and other tests' windows on the same display may
-    // take it at any moment: whenever it has gone, the window asks for it
-    // back, as a user's click would, and the focus arrives once more.
+    // field can take the focus only while the window holds the window
+    // system's focus; each time it does, the focus arrives once more.
     const auto focusWentToTheField = pollUntil ([&]
     {
-        if (! peer->isFocused())
-        {
-            peer->grabFocus();
+        if (! holdsTheFocus (*peer))
             return false;
-        }
 
         juce::Component::unfocusAllComponents();
         peer->handleFocusGain();
